@@ -1,0 +1,55 @@
+// The one piece of mutable engine state: the stage, the clock, the metrics and the frame loop.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/display/display_object.h"
+#include "engine/runtime/screen.h"
+
+namespace eng {
+
+struct RunOptions {
+  bool headless = false;
+  int windowW = 960, windowH = 640;
+  bool softwareRenderer = false;
+  std::string docsDir;       // "" = the user's per-application data folder
+  std::string resourceDir;   // "" = "res" next to the executable
+  std::string scriptFile;    // headless input script
+  bool trace = false;        // print scene changes and console lines to stdout
+  uint32_t seed = 0;
+  long maxFrames = -1;       // stop after this many frames (-1: no limit)
+  std::string platformName;  // "" = the real platform's name
+};
+
+// Stage, clock and metrics, valid between init and shutdown.
+Group& stage();
+const ScreenMetrics& metrics();
+double nowMs();              // time of the current frame, ms since start
+uint64_t frameNumber();
+const std::string& platformName();
+bool isHeadless();
+
+// Prints one console line (also to the trace when tracing).
+void print(const std::string& line);
+
+// Brings the engine up (window or offscreen, renderer, audio, folders, physics world).
+bool init(const RunOptions& opts);
+// Runs frames until exit; `startup` runs once before the first frame. Returns the exit status.
+int run(const std::function<void()>& startup);
+// Runs exactly one frame (tests and benchmarks); dtMs of virtual time passes.
+void stepFrame(double dtMs = 1000.0 / 60.0);
+void requestExit(int status = 0);
+void shutdown();
+
+// Platform: status bar, idle timer, opening a web address (never through a shell).
+void setStatusBarHidden(bool hidden);
+void setIdleTimer(bool enabled);
+bool openURL(const std::string& url);
+void setBackgroundColor(Color c);
+// Random numbers from the run's seed, so headless runs repeat.
+double random01();
+int randomInt(int lo, int hi);
+
+}  // namespace eng

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything under AddressSanitizer and UBSan, and runs the whole suite.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGRUMBCAR_SANITIZE=ON
+cmake --build build/test
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export SDL_AUDIODRIVER=dummy
+ctest --test-dir build/test --output-on-failure -j2
+if [ -x scripts/fuzz.sh ]; then scripts/fuzz.sh; fi
