@@ -176,7 +176,7 @@ struct PixelImage {
 // sheet, or pixels in memory.
 class Image : public DisplayObject {
  public:
-  Image() : DisplayObject(Kind::Image) {}
+  explicit Image(Kind k = Kind::Image) : DisplayObject(k) {}
   std::string path;  // resource-relative file without suffix, e.g. "assets/images/x.png"
   std::shared_ptr<PixelImage> pixels;  // used instead of path when set
   std::string folder;                  // "" = resource folder; else an absolute folder
