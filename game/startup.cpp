@@ -1,0 +1,76 @@
+// Start-up order matters: the store before the files it loads, the sounds before any screen,
+// and the logo page before the first frame is drawn.
+#include "game/startup.h"
+
+#include "engine/files/folders.h"
+#include "engine/runtime/events.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/timers.h"
+#include "engine/runtime/transition.h"
+#include "engine/scene/scene.h"
+#include "game/config.h"
+#include "game/globals.h"
+#include "game/scene/data/data_manager.h"
+#include "game/scene/data/game.h"
+#include "game/scene/data/use_info.h"
+#include "game/scene/helper/image.h"
+#include "game/scene/home.h"
+#include "game/scene/loading.h"
+
+void registerScenes() { eng::registerScene("scene.home", newHomeScene); }
+
+void startGame() {
+  eng::setStatusBarHidden(true);
+  eng::setBackgroundColor({1, 1, 1, 1});
+  eng::setIdleTimer(false);
+
+  setScreenMetrics();
+
+  ratio = 0.234375;
+  gameRemoved = false;
+  testMode = false;
+  platformName = eng::platformName();
+
+  saveData = new SaveData();
+
+  Game = new GameState();
+  Game->start();
+
+  eng::addSystemListener([](eng::SystemEvent e) {
+    switch (e) {
+      case eng::SystemEvent::Suspend:
+      case eng::SystemEvent::Exit:
+        saveData->save("use.data", GameInfo);
+        break;
+      case eng::SystemEvent::Resume:
+        if (platformName == "Android" && Game->suspendCallback) Game->suspendCallback();
+        break;
+      case eng::SystemEvent::Start:
+        break;
+    }
+  });
+  eng::addKeyListener([](const eng::KeyEvent& k) { return platformName == "Android" && k.keyName == "back"; });
+
+  TrainList = saveData->load("car_list.data", nlohmann::json::array()).value_or(nlohmann::json::array());
+  level_stars = saveData->load("level_stars.data", nlohmann::json::array()).value_or(nlohmann::json::array());
+  Info = defaultUseInfo();
+  GameInfo = saveData->load("use.data", Info).value_or(Info);
+
+  Image = new ImageCatalogue();
+
+  registerScenes();
+  eng::GroupPtr logo = loadingOverlay().createFirstLoadingPage();
+
+  eng::performWithDelay(50, [logo](const eng::TimerEvent&) {
+    Image->initImageSheetMsg();
+    eng::TweenParams fade;
+    fade.delay = 2000;
+    fade.time = 500;
+    fade.alpha = 0;
+    fade.onComplete = [](eng::DisplayObject& page) {
+      page.removeSelf();
+      eng::gotoScene("scene.home", {eng::SceneEffect::CrossFade, 200, nullptr});
+    };
+    eng::transition::to(logo, fade);
+  });
+}
