@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/display/display_object.h"
 #include "engine/runtime/screen.h"
@@ -22,6 +23,11 @@ struct RunOptions {
   long maxFrames = -1;       // stop after this many frames (-1: no limit)
   std::string platformName;  // "" = the real platform's name
 };
+
+// Parses the engine's standard options (--headless, --docs, --window, --script, --trace, --seed,
+// --frames, --platform, --renderer, --resources); options it does not know go to `rest` in order.
+bool parseRunOptions(int argc, char** argv, RunOptions& out, std::vector<std::string>& rest,
+                     std::string& error);
 
 // Stage, clock and metrics, valid between init and shutdown.
 Group& stage();
