@@ -38,6 +38,7 @@ eng::GroupPtr LoadingOverlay::createLoadingPage() {
     return view;
   }
   view = eng::newGroup(&eng::stage());
+  view->name = "loading_cover";
   view->x = centerX;
   view->y = centerY;
   eng::ObjectPtr bkg = picture("loading_bkg", *view);
@@ -62,6 +63,7 @@ void LoadingOverlay::setVisible(bool visible) {
 eng::GroupPtr LoadingOverlay::createFirstLoadingPage() {
   if (logo) return logo;
   logo = eng::newGroup(&eng::stage());
+  logo->name = "logo_page";
   logo->x = centerX;
   logo->y = centerY;
   auto white = eng::newRect(0, 0, realW, realH, logo.get());

@@ -1,0 +1,66 @@
+// First launch on an empty documents folder, through the real game.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "scenario.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+nlohmann::json readJson(const fs::path& p) {
+  std::ifstream in(p);
+  return nlohmann::json::parse(in, nullptr, false);
+}
+
+double logoAlpha(const ScenarioRun& run, const std::string& dump) {
+  nlohmann::json tree = run.dump(dump);
+  const nlohmann::json* page = findNode(tree, "logo_page");
+  return page ? page->value("alpha", -1.0) : -1.0;
+}
+
+}  // namespace
+
+TEST(FirstLaunch, CreatesDefaultsThenShowsTheLogoThenFadesToHome) {
+  ScenarioRun run = runScenario("first_launch",
+                                "wait 2030\n"
+                                "dump before_fade.json\n"
+                                "wait 270\n"
+                                "dump mid_fade.json\n"
+                                "wait 500\n"
+                                "dump after.json\n");
+  ASSERT_EQ(run.status, 0) << run.out;
+
+  const fs::path docs = fs::path(run.dir) / "docs";
+  EXPECT_EQ(readJson(docs / "car_list.data"), nlohmann::json::array());
+  EXPECT_EQ(readJson(docs / "level_stars.data"), nlohmann::json::array());
+  EXPECT_EQ(readJson(docs / "use.data"),
+            (nlohmann::json{{"isMusic", true}, {"coursePage", 1}, {"saveCount", 0}}));
+
+  size_t home = run.out.find("scene: scene.home");
+  ASSERT_NE(home, std::string::npos) << run.out;
+  for (const std::string file : {"car_list.data", "level_stars.data", "use.data"}) {
+    size_t missing = run.out.find("File dos not exist: " + file + "\n");
+    size_t found = run.out.find("File found: " + file + "\n");
+    ASSERT_NE(missing, std::string::npos) << file << "\n" << run.out;
+    EXPECT_LT(missing, found);
+    EXPECT_LT(found, home);
+  }
+
+  EXPECT_DOUBLE_EQ(logoAlpha(run, "before_fade.json"), 1.0);
+  double mid = logoAlpha(run, "mid_fade.json");
+  EXPECT_GT(mid, 0.0);
+  EXPECT_LT(mid, 1.0);
+  EXPECT_NEAR(mid, 1.0 - 250.0 / 500.0, 0.05);
+  EXPECT_EQ(findNode(run.dump("after.json"), "logo_page"), nullptr);
+  EXPECT_EQ(run.dump("after.json").value("scene", ""), "scene.home");
+}
+
+TEST(FirstLaunch, MalformedScriptLineStopsTheRun) {
+  ScenarioRun run = runScenario("bad_script", "wait 100\njump 3 4\n");
+  EXPECT_NE(run.status, 0);
+  EXPECT_NE(run.out.find("jump 3 4"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("2"), std::string::npos);
+}
