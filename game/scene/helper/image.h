@@ -3,7 +3,10 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/display/display_object.h"
 #include "game/scene/helper/image_entry.h"
@@ -13,8 +16,8 @@ struct ImageSheet;
 }
 
 struct SheetRow {
-  std::string path;       // frame-layout data name ("sheet_paster5")
-  std::string imageName;  // sheet picture file
+  std::string path;                             // frame-layout data name ("sheet_paster5")
+  std::string imageName;                        // sheet picture file
   std::shared_ptr<eng::ImageSheet> imageSheet;  // built by initImageSheetMsg
 };
 
@@ -29,4 +32,18 @@ class ImageCatalogue {
 
   std::map<std::string, ImageEntry> namePathHashtable;
   std::map<std::string, SheetRow> imageSheetHashtable;
+  // The one-frame sheets of the isInit rows, by key (built by initImages).
+  std::map<std::string, std::shared_ptr<eng::ImageSheet>> initSheets;
+
+  // Logical size of the picture `path` + key + suffix + ".png" (resource folder) divided by the
+  // variant's factor; nullopt when the file cannot be read.
+  static std::optional<std::pair<double, double>> measureImage(const std::string& path,
+                                                               const std::string& key,
+                                                               const std::string& suffix,
+                                                               double factor);
+  bool sheetsReady() const { return sheetsReady_; }
+
+ private:
+  bool sheetsReady_ = false;
+  std::vector<eng::ObjectPtr> warmBrushes_;  // kept on the stage for the whole run
 };
