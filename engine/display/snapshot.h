@@ -43,7 +43,7 @@ class Snapshot : public Image {
   const std::shared_ptr<Mask>& paintMask() const { return mask_; }
 
   // The painting before the paint mask; `pixels` holds what is shown.
-  const PixelImage& paint() const { return paint_; }
+  const PixelImage& paint() const { return *paint_; }
   double texelsPerUnit() const { return tpu_; }
 
   bool hitLocal(Point p) const override;  // inside the box and, with a paint mask, where it shows
@@ -53,10 +53,10 @@ class Snapshot : public Image {
   struct Dirty {
     int x0, y0, x1, y1;
   };
-  void drawObject(DisplayObject& o, const Affine& toTexels, Dirty& d);
+  void drawObject(DisplayObject& o, const Affine& toTexels, double alpha, Dirty& d);
   void refreshShown(const Dirty& d);
   GroupPtr canvas_;
-  PixelImage paint_;
+  std::shared_ptr<PixelImage> paint_;  // shown directly while there is no paint mask
   double tpu_ = 1;
   std::shared_ptr<Mask> mask_;
   double mx_ = 0, my_ = 0, msx_ = 1, msy_ = 1;
