@@ -3,6 +3,7 @@
 #include "game/startup.h"
 
 #include "engine/files/folders.h"
+#include "engine/physics/physics.h"
 #include "engine/runtime/events.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/timers.h"
@@ -31,6 +32,8 @@ void startGame() {
   testMode = false;
   platformName = eng::platformName();
 
+  eng::physics::start();
+
   saveData = new SaveData();
 
   Game = new GameState();
@@ -49,10 +52,13 @@ void startGame() {
         break;
     }
   });
-  eng::addKeyListener([](const eng::KeyEvent& k) { return platformName == "Android" && k.keyName == "back"; });
+  eng::addKeyListener(
+      [](const eng::KeyEvent& k) { return platformName == "Android" && k.keyName == "back"; });
 
-  TrainList = saveData->load("car_list.data", nlohmann::json::array()).value_or(nlohmann::json::array());
-  level_stars = saveData->load("level_stars.data", nlohmann::json::array()).value_or(nlohmann::json::array());
+  TrainList =
+      saveData->load("car_list.data", nlohmann::json::array()).value_or(nlohmann::json::array());
+  level_stars =
+      saveData->load("level_stars.data", nlohmann::json::array()).value_or(nlohmann::json::array());
   Info = defaultUseInfo();
   GameInfo = saveData->load("use.data", Info).value_or(Info);
 

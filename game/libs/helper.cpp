@@ -3,6 +3,10 @@
 
 #include <cmath>
 
+#include "engine/media/outline.h"
+#include "engine/media/picture.h"
+#include "engine/runtime/runtime.h"
+
 double lengthOf(GPoint a, GPoint b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 std::optional<double> getAngle(GPoint a, GPoint b) {
@@ -34,8 +38,8 @@ bool evenOdd(size_t n, At at, GPoint p) {
   if (n == 0) return false;
   for (size_t i = 0, j = n - 1; i < n; j = i++) {
     const GPoint vi = at(i), vj = at(j);
-    if (((vi.y < p.y && p.y <= vj.y) || (vj.y < p.y && p.y <= vi.y)) && (vi.x <= p.x || vj.x <= p.x) &&
-        vi.x + (p.y - vi.y) / (vj.y - vi.y) * (vj.x - vi.x) < p.x) {
+    if (((vi.y < p.y && p.y <= vj.y) || (vj.y < p.y && p.y <= vi.y)) &&
+        (vi.x <= p.x || vj.x <= p.x) && vi.x + (p.y - vi.y) / (vj.y - vi.y) * (vj.x - vi.x) < p.x) {
       inside = !inside;
     }
   }
@@ -45,16 +49,27 @@ bool evenOdd(size_t n, At at, GPoint p) {
 }  // namespace
 
 bool isPointInPolygon(const std::vector<double>& flat, GPoint p) {
-  return evenOdd(flat.size() / 2, [&](size_t i) { return GPoint{flat[2 * i], flat[2 * i + 1]}; }, p);
+  return evenOdd(
+      flat.size() / 2,
+      [&](size_t i) {
+        return GPoint{flat[2 * i], flat[2 * i + 1]};
+      },
+      p);
 }
 
 bool isPointInPolygon(const std::vector<GPoint>& pts, GPoint p) {
-  return evenOdd(pts.size(), [&](size_t i) { return pts[i]; }, p);
+  return evenOdd(
+      pts.size(), [&](size_t i) { return pts[i]; }, p);
 }
 
 bool isPointInPolygon(const eng::Group& group, GPoint p) {
   const auto& kids = group.children();
-  return evenOdd(kids.size(), [&](size_t i) { return GPoint{kids[i]->x, kids[i]->y}; }, p);
+  return evenOdd(
+      kids.size(),
+      [&](size_t i) {
+        return GPoint{kids[i]->x, kids[i]->y};
+      },
+      p);
 }
 
 double clamp(double value, double low, double high) {
@@ -66,7 +81,8 @@ double clamp(double value, double low, double high) {
 GPoint rotateAboutPoint(GPoint point, GPoint centre, double degrees, bool round) {
   const double dx = point.x - centre.x, dy = point.y - centre.y;
   const double t = degrees * M_PI / 180.0;
-  GPoint r{centre.x + dx * std::cos(t) - dy * std::sin(t), centre.y + dx * std::sin(t) + dy * std::cos(t)};
+  GPoint r{centre.x + dx * std::cos(t) - dy * std::sin(t),
+           centre.y + dx * std::sin(t) + dy * std::cos(t)};
   if (round) r = {std::round(r.x), std::round(r.y)};
   return r;
 }
@@ -77,4 +93,31 @@ bool pInTriangle2(GPoint a, GPoint b, GPoint c, GPoint p) {
   const double u = (a.y * c.x - a.x * c.y + (c.y - a.y) * p.x + (a.x - c.x) * p.y) * s;
   const double v = (a.x * b.y - a.y * b.x + (a.y - b.y) * p.x + (b.x - a.x) * p.y) * s;
   return u > 0 && v > 0 && u + v < 2 * A * s;
+}
+
+std::vector<double> getFilePolygonShape(const eng::Image* sketch, bool debug) {
+  std::vector<double> out;
+  if (!sketch) return out;
+  const std::string file = "assets/images/paint/sketch/" + sketch->name + ".png";
+  std::vector<double> pts = eng::tracePictureOutline(file, 8);
+  double fx = 1, fy = 1;
+  const eng::PictureVariant variant = eng::pictureVariant(file);
+  if (!variant.suffix.empty() && variant.factor > 0) {
+    fx = sketch->fields.value("scaleRatioX", 1.0) / variant.factor;
+    fy = sketch->fields.value("scaleRatioY", 1.0) / variant.factor;
+  }
+  const double shownW = sketch->width * sketch->xScale, shownH = sketch->height * sketch->yScale;
+  out.reserve(pts.size());
+  for (size_t i = 0; i + 1 < pts.size(); i += 2) {
+    out.push_back(pts[i] * fx + sketch->x - shownW / 2);
+    out.push_back(pts[i + 1] * fy + sketch->y - shownH / 2);
+  }
+  eng::Group* holder = sketch->parent() ? sketch->parent()->parent() : nullptr;
+  if (debug && holder) {
+    for (size_t i = 0; i + 1 < out.size(); i += 2) {
+      auto dot = eng::newCircle(out[i] * 4, out[i + 1] * 4, 5, holder);
+      dot->setFillColor(1, 0, 0);
+    }
+  }
+  return out;
 }

@@ -24,5 +24,9 @@ bool isPointInPolygon(const std::vector<GPoint>& pts, GPoint p);
 bool isPointInPolygon(const eng::Group& group, GPoint p);
 double clamp(double value, double low, double high);
 GPoint rotateAboutPoint(GPoint point, GPoint centre, double degrees, bool round);
+// Outline of a designer template picture in content coordinates, as x1, y1, x2, y2 ...; the sketch
+// is the template image (fields scaleRatioX, scaleRatioY), centred on its position. Empty without
+// one.
+std::vector<double> getFilePolygonShape(const eng::Image* sketch, bool debug = false);
 // Strictly inside: points on an edge or corner are outside; a degenerate triangle holds nothing.
 bool pInTriangle2(GPoint a, GPoint b, GPoint c, GPoint p);

@@ -17,7 +17,8 @@ std::vector<LayoutSlot> layoutSetting(const LayoutRegion& r, int count, double p
     const double shift = (p - 1) * pageWidth;
     for (int row = 1; row <= r.row; ++row) {
       for (int c = 1; c <= r.column; ++c) {
-        slots.push_back({shift + r.xMin + (c - 0.5) * w, r.yMin + (row - 0.5) * h, 0.9 * w, 0.9 * h});
+        slots.push_back(
+            {shift + r.xMin + (c - 0.5) * w, r.yMin + (row - 0.5) * h, 0.9 * w, 0.9 * h});
       }
     }
   }

@@ -4,9 +4,9 @@
 #include "engine/display/display_object.h"
 
 struct LoadingOverlay {
-  eng::GroupPtr view;                 // the cover, built on first use
-  eng::ObjectPtr loadingCar;          // the "loading" picture of the cover
-  eng::GroupPtr logo;                 // the logo page
+  eng::GroupPtr view;         // the cover, built on first use
+  eng::ObjectPtr loadingCar;  // the "loading" picture of the cover
+  eng::GroupPtr logo;         // the logo page
 
   eng::GroupPtr createLoadingPage();
   void setVisible(bool visible);

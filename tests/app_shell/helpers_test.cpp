@@ -53,14 +53,14 @@ TEST(Geometry, GetAngle) {
   EXPECT_NEAR(*getAngle({0, 0}, {0, 10}), -90, 1e-9);
   EXPECT_TRUE(std::isnan(*getAngle({0, 0}, {-10, 0})));
   EXPECT_FALSE(getAngle({3, 3}, {3, 3}).has_value());
-  EXPECT_LT(*getAngle({0, 0}, {-10, -1}), 10);   // up and to the left
-  EXPECT_GT(*getAngle({0, 0}, {10, -1}), 170);   // up and to the right
+  EXPECT_LT(*getAngle({0, 0}, {-10, -1}), 10);  // up and to the left
+  EXPECT_GT(*getAngle({0, 0}, {10, -1}), 170);  // up and to the right
 }
 
 TEST(Geometry, TriangleAndPolygonEdges) {
   GPoint a{0, 0}, b{10, 0}, c{0, 10};
   EXPECT_TRUE(pInTriangle2(a, b, c, {2, 2}));
-  EXPECT_TRUE(pInTriangle2(a, c, b, {2, 2}));  // either winding
+  EXPECT_TRUE(pInTriangle2(a, c, b, {2, 2}));   // either winding
   EXPECT_FALSE(pInTriangle2(a, b, c, {5, 0}));  // on an edge
   EXPECT_FALSE(pInTriangle2(a, b, c, {0, 0}));  // a corner
   EXPECT_FALSE(pInTriangle2(a, a, a, {0, 0}));

@@ -13,8 +13,9 @@ namespace fs = std::filesystem;
 class StoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("grumbcar_store_" + std::to_string(::getpid()) + "_" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = fs::temp_directory_path() /
+          ("grumbcar_store_" + std::to_string(::getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
     eng::setFolderPath(eng::Folder::Documents, dir.string());
@@ -24,7 +25,9 @@ class StoreTest : public ::testing::Test {
     std::ifstream in(dir / name);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
-  void write(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
+  void write(const std::string& name, const std::string& text) {
+    std::ofstream(dir / name) << text;
+  }
   fs::path dir;
   SaveData store;
 };
@@ -33,7 +36,8 @@ TEST_F(StoreTest, FirstLoadCreatesTheDefaultAndPrintsBothLines) {
   ::testing::internal::CaptureStdout();
   auto info = store.load("use.data", defaultUseInfo());
   std::string out = ::testing::internal::GetCapturedStdout();
-  EXPECT_NE(out.find("File dos not exist: use.data\nFile found: use.data\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("File dos not exist: use.data\nFile found: use.data\n"), std::string::npos)
+      << out;
   ASSERT_TRUE(info.has_value());
   EXPECT_EQ((*info)["isMusic"], true);
   EXPECT_EQ((*info)["coursePage"], 1);

@@ -19,13 +19,15 @@ nlohmann::json ScenarioRun::dump(const std::string& file) const {
 ScenarioRun runScenario(const std::string& name, const std::string& script,
                         const std::vector<std::string>& extraArgs) {
   ScenarioRun run;
-  fs::path dir = fs::temp_directory_path() / ("grumbcar_scenario_" + name + "_" + std::to_string(::getpid()));
+  fs::path dir =
+      fs::temp_directory_path() / ("grumbcar_scenario_" + name + "_" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "docs");
   run.dir = dir.string();
   std::ofstream(dir / "script.txt") << script;
-  std::string cmd = std::string("cd '") + dir.string() + "' && '" + GRUMBCAR_BIN_DIR +
-                    "/grumbcar' --headless --trace --renderer software --docs docs --script script.txt";
+  std::string cmd =
+      std::string("cd '") + dir.string() + "' && '" + GRUMBCAR_BIN_DIR +
+      "/grumbcar' --headless --trace --renderer software --docs docs --script script.txt";
   for (const auto& a : extraArgs) cmd += " '" + a + "'";
   cmd += " 2>&1";
   FILE* p = ::popen(cmd.c_str(), "r");

@@ -1,0 +1,89 @@
+// Pieces of the shell that need the engine running: timer records, the loading cover, cleanGroup.
+#include <gtest/gtest.h>
+
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/timers.h"
+#include "game/libs/counter.h"
+#include "game/libs/display_ext.h"
+#include "game/scene/loading.h"
+
+namespace {
+
+class ShellRuntime : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    eng::RunOptions o;
+    o.headless = true;
+    o.softwareRenderer = true;
+    ASSERT_TRUE(eng::init(o));
+  }
+  static void TearDownTestSuite() { eng::shutdown(); }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) eng::stepFrame();
+  }
+};
+
+TEST_F(ShellRuntime, ClearStopsRepeatingTimersForGood) {
+  TimerRecord rec = createTimerRecord();
+  int fired = 0, once = 0;
+  rec.performWithDelay(
+      20, [&](const eng::TimerEvent&) { ++fired; }, 0);
+  rec.performWithDelay(1, [&](const eng::TimerEvent&) { ++once; });
+  frames(6);
+  EXPECT_GE(fired, 3);
+  EXPECT_EQ(once, 1);
+  EXPECT_EQ(rec.count, 2);
+  rec.clear();
+  EXPECT_TRUE(rec.timers.empty());
+  int before = fired;
+  frames(10);
+  EXPECT_EQ(fired, before);
+  rec.performWithDelay(5, [](const eng::TimerEvent&) {});
+  EXPECT_EQ(rec.count, 3);
+  EXPECT_EQ(rec.timers.count("3"), 1u);
+}
+
+TEST_F(ShellRuntime, TodoWithoutAFunctionReportsEachLiveTimer) {
+  TimerRecord rec;
+  rec.performWithDelay(10000, [](const eng::TimerEvent&) {});
+  ::testing::internal::CaptureStdout();
+  rec.todo(nullptr);
+  std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("error: record:todo() func not a function"), std::string::npos);
+  EXPECT_EQ(rec.timers.size(), 1u);
+  rec.clear();
+}
+
+TEST_F(ShellRuntime, LoadingCoverShowsHidesAndSwallowsTouches) {
+  LoadingOverlay overlay;
+  overlay.setVisible(true);  // never built: nothing happens
+  EXPECT_EQ(overlay.view, nullptr);
+  eng::GroupPtr cover = overlay.createLoadingPage();
+  ASSERT_NE(cover, nullptr);
+  EXPECT_EQ(overlay.createLoadingPage(), cover);
+  overlay.setVisible(false);
+  EXPECT_FALSE(cover->isVisible);
+  EXPECT_EQ(eng::stage().at(0).get(), cover.get());
+  overlay.setVisible(true);
+  EXPECT_TRUE(cover->isVisible);
+  EXPECT_EQ(eng::stage().children().back().get(), cover.get());
+  cover->removeSelf();
+}
+
+TEST_F(ShellRuntime, CleanGroupRemovesEveryDescendantAndListener) {
+  eng::GroupPtr root = eng::newGroup(&eng::stage());
+  eng::GroupPtr inner = eng::newGroup(root.get());
+  auto leaf = eng::newRect(0, 0, 10, 10, inner.get());
+  leaf->addTouchListener([](const eng::TouchEvent&) { return true; });
+  inner->addTapListener([](const eng::TouchEvent&) { return true; });
+  cleanGroup(root.get());
+  EXPECT_TRUE(root->removed());
+  EXPECT_TRUE(inner->removed());
+  EXPECT_TRUE(leaf->removed());
+  EXPECT_FALSE(leaf->hasTouchListeners());
+  EXPECT_FALSE(inner->hasTapListeners());
+  EXPECT_EQ(inner->numChildren(), 0u);
+  cleanGroup(nullptr);
+}
+
+}  // namespace
