@@ -30,11 +30,10 @@ void tickAll(double nowMs) {
 }
 
 void enter(const std::shared_ptr<DisplayObject>& o) {
-  static bool listening = false;
-  if (!listening) {
-    addEnterFrame(tickAll);
-    listening = true;
-  }
+  // Registered afresh on every play: a runtime restart drops every frame listener, ours included.
+  static int listener = 0;
+  if (listener) removeEnterFrame(listener);
+  listener = addEnterFrame(tickAll);
   auto& list = playing();
   for (auto& w : list)
     if (w.lock() == o) return;
