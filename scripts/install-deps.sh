@@ -7,7 +7,7 @@ packages=(
   libbox2d-dev nlohmann-json3-dev libcairo2-dev
   lame libmp3lame-dev
   libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev
-  fonts-dejavu-core fonts-urw-base35 fonts-comic-neue
+  fonts-dejavu-core fonts-urw-base35 fonts-comic-neue fonts-staypuft fonts-quicksand
 )
 missing=()
 for p in "${packages[@]}"; do
