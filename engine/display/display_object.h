@@ -30,9 +30,9 @@ using GroupPtr = std::shared_ptr<Group>;
 struct TouchEvent {
   int id = 0;
   Phase phase = Phase::Began;
-  double x = 0, y = 0;            // content units
-  double xStart = 0, yStart = 0;  // where the touch began
-  double time = 0;                // ms since start
+  double x = 0, y = 0;              // content units
+  double xStart = 0, yStart = 0;    // where the touch began
+  double time = 0;                  // ms since start
   DisplayObject* target = nullptr;  // the object whose listener is being called
 };
 // Returning true stops the touch from going on to what lies beneath.
@@ -47,9 +47,9 @@ struct Attachment {
 
 // A grey picture whose light parts let a group show through.
 struct Mask {
-  int texW = 0, texH = 0;          // texels
-  std::vector<uint8_t> luminance;  // texW * texH, 0 hides, 255 shows
-  double width = 0, height = 0;    // logical size, centred on the masked group's origin
+  int texW = 0, texH = 0;                   // texels
+  std::vector<uint8_t> luminance;           // texW * texH, 0 hides, 255 shows
+  double width = 0, height = 0;             // logical size, centred on the masked group's origin
   double sample(double u, double v) const;  // u, v in 0..1; outside the picture hides
 };
 
@@ -108,8 +108,14 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   void toBack();
   void setFillColor(float r, float g, float b, float a = 1) { fill = {r, g, b, a}; }
   void setStrokeColor(float r, float g, float b, float a = 1) { stroke = {r, g, b, a}; }
-  void scale(double sx, double sy) { xScale *= sx; yScale *= sy; }
-  void translate(double dx, double dy) { x += dx; y += dy; }
+  void scale(double sx, double sy) {
+    xScale *= sx;
+    yScale *= sy;
+  }
+  void translate(double dx, double dy) {
+    x += dx;
+    y += dy;
+  }
   void rotate(double deg) { rotation += deg; }
 
   template <class T>
@@ -132,6 +138,7 @@ class Group : public DisplayObject {
  public:
   Group() : DisplayObject(Kind::Group) {}
   explicit Group(Kind k) : DisplayObject(k) {}
+  ~Group() override;
 
   // Appends (drawn on top); an object that has a parent is moved here.
   void insert(const ObjectPtr& child);
@@ -161,7 +168,9 @@ class Container : public Group {
  public:
   Container(double w, double h) : Group(Kind::Container), width(w), height(h) {}
   double width, height;
-  Box clipBox() const { return {-width * anchorX, -height * anchorY, width * (1 - anchorX), height * (1 - anchorY)}; }
+  Box clipBox() const {
+    return {-width * anchorX, -height * anchorY, width * (1 - anchorX), height * (1 - anchorY)};
+  }
   Box localBounds() const override { return clipBox(); }
 };
 
@@ -206,7 +215,10 @@ class Circle : public DisplayObject {
 // A polyline through points in local coordinates (anchor ignored, like a group).
 class Line : public DisplayObject {
  public:
-  Line() : DisplayObject(Kind::Line) { fill = {0, 0, 0, 0}; }
+  Line() : DisplayObject(Kind::Line) {
+    fill = {0, 0, 0, 0};
+    strokeWidth = 1;
+  }
   std::vector<Point> points;
   Box localBounds() const override;
   bool hitLocal(Point p) const override;
@@ -237,7 +249,8 @@ std::shared_ptr<Text> newText(const std::string& text, double x, double y, const
 std::shared_ptr<Image> newImageRect(const std::string& path, double w, double h,
                                     Group* parent = nullptr);
 
-// Whether the object and every ancestor let touches through (visible with alpha > 0, or hit-testable).
+// Whether the object and every ancestor let touches through (visible with alpha > 0, or
+// hit-testable).
 bool touchable(const DisplayObject& o);
 
 }  // namespace eng

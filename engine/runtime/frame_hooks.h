@@ -1,4 +1,5 @@
-// Services that take part in every frame register here, so the frame loop needs no knowledge of them.
+// Services that take part in every frame register here, so the frame loop needs no knowledge of
+// them.
 #pragma once
 
 #include <functional>
@@ -13,5 +14,8 @@ enum class FrameHook {
 
 // dtMs: the frame's length in ms. Passing an empty function removes the hook.
 void setFrameHook(FrameHook which, std::function<void(double dtMs)> fn);
+
+// Called by shutdown, last registered first, before the window and SDL go away.
+void onShutdown(std::function<void()> fn);
 
 }  // namespace eng

@@ -1,0 +1,108 @@
+// SDL events of the desktop window: mouse and fingers as touches, keys, lifecycle, resizing.
+#include <SDL.h>
+
+#include <cctype>
+
+#include "engine/input/touch.h"
+#include "engine/runtime/internal.h"
+
+namespace eng {
+
+// Window coordinates (points) to content units; the renderer may have more pixels than points.
+static Point toContent(double wx, double wy) {
+  Runtime& r = rt();
+  int ww = 1, wh = 1;
+  if (r.window) SDL_GetWindowSize(r.window, &ww, &wh);
+  const ScreenMetrics& m = r.metrics;
+  double px = wx * m.windowW / std::max(ww, 1), py = wy * m.windowH / std::max(wh, 1);
+  return {(px - m.offsetX) / m.scale, (py - m.offsetY) / m.scale};
+}
+
+static std::string keyName(SDL_Keycode k) {
+  if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) return "back";
+  std::string n = SDL_GetKeyName(k);
+  for (char& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return n;
+}
+
+void pollPlatformEvents() {
+  Runtime& r = rt();
+  if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
+  auto& fingers = r.fingers;
+  SDL_Event ev;
+  while (SDL_PollEvent(&ev)) {
+    switch (ev.type) {
+      case SDL_QUIT:
+        sendSystemEvent(SystemEvent::Exit);
+        requestExit(0);
+        break;
+      case SDL_WINDOWEVENT:
+        if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED && !r.suspended) {
+          r.suspended = true;
+          sendSystemEvent(SystemEvent::Suspend);
+        } else if (ev.window.event == SDL_WINDOWEVENT_RESTORED && r.suspended) {
+          r.suspended = false;
+          sendSystemEvent(SystemEvent::Resume);
+        } else if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          updateOutputSize();
+        }
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT) {
+          Point p = toContent(ev.button.x, ev.button.y);
+          injectTouch(ev.type == SDL_MOUSEBUTTONDOWN ? Phase::Began : Phase::Ended, 0, p.x, p.y);
+        }
+        break;
+      case SDL_MOUSEMOTION:
+        if (ev.motion.which != SDL_TOUCH_MOUSEID && (ev.motion.state & SDL_BUTTON_LMASK)) {
+          Point p = toContent(ev.motion.x, ev.motion.y);
+          injectTouch(Phase::Moved, 0, p.x, p.y);
+        }
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        const ScreenMetrics& m = r.metrics;
+        double px = ev.tfinger.x * m.windowW, py = ev.tfinger.y * m.windowH;
+        Point p{(px - m.offsetX) / m.scale, (py - m.offsetY) / m.scale};
+        int id = 0;
+        if (ev.type == SDL_FINGERDOWN) {
+          int next = 1;
+          for (bool taken = true; taken;) {
+            taken = false;
+            for (auto& kv : fingers) {
+              if (kv.second == next) {
+                taken = true;
+                ++next;
+              }
+            }
+          }
+          fingers[ev.tfinger.fingerId] = next;
+          id = next;
+        } else {
+          auto it = fingers.find(ev.tfinger.fingerId);
+          if (it == fingers.end()) break;
+          id = it->second;
+          if (ev.type == SDL_FINGERUP) fingers.erase(it);
+        }
+        Phase ph = ev.type == SDL_FINGERDOWN ? Phase::Began
+                   : ev.type == SDL_FINGERUP ? Phase::Ended
+                                             : Phase::Moved;
+        injectTouch(ph, id, p.x, p.y);
+        break;
+      }
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        if (!ev.key.repeat) {
+          KeyEvent k{keyName(ev.key.keysym.sym), ev.type == SDL_KEYDOWN};
+          r.keys.call(k);
+        }
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace eng

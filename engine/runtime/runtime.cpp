@@ -1,0 +1,324 @@
+// The runtime: start-up options, init and shutdown, the frame loop and the platform services.
+#include "engine/runtime/runtime.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "engine/files/folders.h"
+#include "engine/runtime/internal.h"
+
+extern char** environ;
+
+namespace eng {
+
+Runtime& rt() {
+  static Runtime* r = new Runtime;  // lives to the end of the process, like the engine's thread
+  return *r;
+}
+
+static bool parseInt(const std::string& s, long& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  out = std::strtol(s.c_str(), &end, 10);
+  return end && *end == '\0';
+}
+
+bool parseRunOptions(int argc, char** argv, RunOptions& out, std::vector<std::string>& rest,
+                     std::string& error) {
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i], value;
+    bool inlineValue = false;
+    if (arg.rfind("--", 0) == 0 && arg.find('=') != std::string::npos) {
+      value = arg.substr(arg.find('=') + 1);
+      arg = arg.substr(0, arg.find('='));
+      inlineValue = true;
+    }
+    auto need = [&](std::string& v) {
+      if (inlineValue) {
+        v = value;
+        return true;
+      }
+      if (i + 1 >= argc) {
+        error = arg + " needs a value";
+        return false;
+      }
+      v = argv[++i];
+      return true;
+    };
+    std::string v;
+    long n = 0;
+    if (arg == "--headless") {
+      out.headless = true;
+    } else if (arg == "--trace") {
+      out.trace = true;
+    } else if (arg == "--docs") {
+      if (!need(out.docsDir)) return false;
+    } else if (arg == "--resources") {
+      if (!need(out.resourceDir)) return false;
+    } else if (arg == "--script") {
+      if (!need(out.scriptFile)) return false;
+    } else if (arg == "--platform") {
+      if (!need(out.platformName)) return false;
+    } else if (arg == "--window") {
+      if (!need(v)) return false;
+      size_t xpos = v.find('x');
+      long w = 0, h = 0;
+      if (xpos == std::string::npos || !parseInt(v.substr(0, xpos), w) ||
+          !parseInt(v.substr(xpos + 1), h) || w <= 0 || h <= 0 || w > 16384 || h > 16384) {
+        error = "--window wants WIDTHxHEIGHT, got " + v;
+        return false;
+      }
+      out.windowW = static_cast<int>(w);
+      out.windowH = static_cast<int>(h);
+    } else if (arg == "--seed") {
+      if (!need(v)) return false;
+      if (!parseInt(v, n) || n < 0) {
+        error = "--seed wants a number, got " + v;
+        return false;
+      }
+      out.seed = static_cast<uint32_t>(n);
+    } else if (arg == "--frames") {
+      if (!need(v)) return false;
+      if (!parseInt(v, n) || n < 0) {
+        error = "--frames wants a number, got " + v;
+        return false;
+      }
+      out.maxFrames = n;
+    } else if (arg == "--renderer") {
+      if (!need(v)) return false;
+      if (v == "software") {
+        out.softwareRenderer = true;
+      } else if (v == "default") {
+        out.softwareRenderer = false;
+      } else {
+        error = "--renderer knows software and default, got " + v;
+        return false;
+      }
+    } else {
+      rest.push_back(argv[i]);
+    }
+  }
+  return true;
+}
+
+Group& stage() {
+  Runtime& r = rt();
+  if (!r.stage) {
+    r.stage = std::make_shared<Group>();
+    r.stage->name = "stage";
+    r.sceneLayer = newGroup(r.stage.get());
+    r.sceneLayer->name = "scenes";
+  }
+  return *r.stage;
+}
+
+const ScreenMetrics& metrics() { return rt().metrics; }
+double nowMs() { return rt().now; }
+uint64_t frameNumber() { return rt().frame; }
+const std::string& platformName() { return rt().platform; }
+bool isHeadless() { return rt().opts.headless; }
+
+void print(const std::string& line) {
+  std::fputs(line.c_str(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+void tracePrint(const std::string& line) {
+  if (rt().opts.trace) print(line);
+}
+
+static void resetRun(Runtime& r) {
+  if (r.stage) r.stage->removeSelf();
+  r.stage.reset();
+  r.sceneLayer.reset();
+  r.timers.clear();
+  r.tweens.clear();
+  r.enterFrame.clear();
+  r.keys.clear();
+  r.globalTouch.clear();
+  r.system.clear();
+  for (auto& h : r.hooks) h = nullptr;
+  r.focus.clear();
+  r.touches.clear();
+  r.inputQueue.clear();
+  r.scenes.clear();
+  r.currentScene.clear();
+  r.sceneTransition = {};
+  r.now = 0;
+  r.frame = 0;
+  r.exitRequested = false;
+  r.exitStatus = 0;
+  r.suspended = false;
+  r.script.reset();
+}
+
+bool init(const RunOptions& opts) {
+  Runtime& r = rt();
+  if (r.running) shutdown();
+  resetRun(r);
+  r.opts = opts;
+  r.platform = opts.platformName.empty() ? "Linux" : opts.platformName;
+  r.rng.seed(opts.seed);
+  r.background = {0, 0, 0, 1};
+  if (!opts.resourceDir.empty()) setFolderPath(Folder::Resource, opts.resourceDir);
+  if (!opts.docsDir.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(opts.docsDir, ec);
+    setFolderPath(Folder::Documents, std::filesystem::absolute(opts.docsDir, ec).string());
+  }
+  r.fonts.closeAll();  // the resource folder may have changed, and with it the system font
+
+  if (opts.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  if (opts.softwareRenderer) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    std::fprintf(stderr, "grumbcar: cannot start SDL: %s\n", SDL_GetError());
+    return false;
+  }
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  flags |= opts.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+  r.window = SDL_CreateWindow("Grumbcar", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              opts.windowW, opts.windowH, flags);
+  if (!r.window) {
+    std::fprintf(stderr, "grumbcar: cannot open a window: %s\n", SDL_GetError());
+    SDL_Quit();
+    return false;
+  }
+  if (!createRenderer()) {
+    std::fprintf(stderr, "grumbcar: cannot create a renderer: %s\n", SDL_GetError());
+    SDL_DestroyWindow(r.window);
+    r.window = nullptr;
+    SDL_Quit();
+    return false;
+  }
+  if (!TTF_WasInit()) TTF_Init();
+  stage();
+  r.running = true;
+  if (opts.headless && !opts.scriptFile.empty()) {
+    std::string error;
+    if (!loadScript(opts.scriptFile, error)) {
+      std::fprintf(stderr, "grumbcar: %s\n", error.c_str());
+      shutdown();
+      return false;
+    }
+  }
+  return true;
+}
+
+void stepFrame(double dtMs) {
+  Runtime& r = rt();
+  stage();
+  ++r.frame;
+  r.now += dtMs;
+  pollPlatformEvents();
+  if (r.script) runScriptStep();
+  std::vector<std::function<void()>> queued;
+  queued.swap(r.inputQueue);
+  for (auto& ev : queued) ev();
+  runTimers();
+  runTweens();
+  runSceneTransition();
+  r.enterFrame.call(r.now);
+  for (int h = 0; h < static_cast<int>(FrameHook::Count); ++h) {
+    if (r.hooks[h]) {
+      auto fn = r.hooks[h];  // a hook may replace itself while it runs
+      fn(dtMs);
+    }
+  }
+  drawFrame();
+  if (r.script) onFrameDrawn();
+  afterDrawFrame();
+}
+
+int run(const std::function<void()>& startup) {
+  Runtime& r = rt();
+  if (startup) startup();
+  sendSystemEvent(SystemEvent::Start);
+  const double frameMs = 1000.0 / 60.0;
+  Uint64 freq = SDL_GetPerformanceFrequency(), t0 = SDL_GetPerformanceCounter();
+  auto wallMs = [&] { return double(SDL_GetPerformanceCounter() - t0) * 1000.0 / double(freq); };
+  while (!r.exitRequested) {
+    if (r.opts.maxFrames >= 0 && r.frame >= static_cast<uint64_t>(r.opts.maxFrames)) break;
+    if (r.opts.headless) {
+      stepFrame(frameMs);
+    } else {
+      double next = (r.frame + 1) * frameMs;
+      double wait = next - wallMs();
+      if (wait > 1) std::this_thread::sleep_for(std::chrono::microseconds(long(wait * 1000)));
+      double t = wallMs();
+      stepFrame(std::max(t - r.now, 0.0));
+    }
+    if (r.script && scriptFinished()) break;
+  }
+  return r.exitStatus;
+}
+
+void requestExit(int status) {
+  rt().exitRequested = true;
+  rt().exitStatus = status;
+}
+
+void shutdown() {
+  Runtime& r = rt();
+  for (auto it = r.shutdownHooks.rbegin(); it != r.shutdownHooks.rend(); ++it) (*it)();
+  r.shutdownHooks.clear();
+  resetRun(r);
+  r.fonts.closeAll();
+  r.renderer.reset();
+  if (r.window) SDL_DestroyWindow(r.window);
+  r.window = nullptr;
+  if (TTF_WasInit()) TTF_Quit();
+  if (r.running) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+  r.running = false;
+  while (::waitpid(-1, nullptr, WNOHANG) > 0) {
+  }
+}
+
+void setStatusBarHidden(bool) {}
+
+void setIdleTimer(bool enabled) {
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+  if (enabled) {
+    SDL_EnableScreenSaver();
+  } else {
+    SDL_DisableScreenSaver();
+  }
+}
+
+bool openURL(const std::string& url) {
+  auto starts = [&](const char* p) { return SDL_strncasecmp(url.c_str(), p, SDL_strlen(p)) == 0; };
+  if (!starts("http://") && !starts("https://")) {
+    print("openURL refused: " + url);
+    return false;
+  }
+  while (::waitpid(-1, nullptr, WNOHANG) > 0) {
+  }
+  if (isHeadless()) {
+    tracePrint("url: " + url);
+    return true;
+  }
+  std::string prog = "xdg-open";
+  char* argv[] = {prog.data(), const_cast<char*>(url.c_str()), nullptr};
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
+    print("openURL failed: " + url);
+    return false;
+  }
+  return true;
+}
+
+void setBackgroundColor(Color c) { rt().background = c; }
+
+double random01() { return std::uniform_real_distribution<double>(0.0, 1.0)(rt().rng); }
+
+int randomInt(int lo, int hi) {
+  if (hi < lo) std::swap(lo, hi);
+  return std::uniform_int_distribution<int>(lo, hi)(rt().rng);
+}
+
+}  // namespace eng
