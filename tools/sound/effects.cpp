@@ -53,8 +53,12 @@ Buffer noiseBurst(uint32_t seed, double length, double hz, double q, double atta
   return b;
 }
 
+// Every effect ends the same way: a little room, the top end rounded off, silence trimmed.
 Buffer finish(Buffer b, double room, double peak) {
   if (room > 0) addRoom(b, 0.3, 0.5, room, false);
+  OnePole soft;
+  soft.set(7000);
+  processOnce(b, [&](double x, size_t) { return soft.low(x); });
   trimSilence(b, -70);
   fadeOut(b, 0.02);
   normalizePeak(b, peak);
@@ -99,8 +103,8 @@ Buffer button5() {
 
 Buffer button6() {
   // A camera: the shutter opens and closes, then a little bell says "got it".
-  return finish(sum({{noiseBurst(61, 0.05, 2600, 1.5, 0.001, 0.008), 1.0},
-                     {at(noiseBurst(62, 0.06, 1700, 1.5, 0.001, 0.012), 0.085), 0.9},
+  return finish(sum({{noiseBurst(61, 0.05, 2600, 1.5, 0.002, 0.008), 1.0},
+                     {at(noiseBurst(62, 0.06, 1700, 1.5, 0.002, 0.012), 0.085), 0.9},
                      {at(bell(midiHz(88), 0.4, 0.12), 0.14), 0.25}}),
                 0.2, kEffectPeak);
 }
@@ -175,7 +179,7 @@ Buffer fail2() {
     if (b.size() > out.size()) out.resize(b.size(), 0.f);
     mixInto(out, b, 0, 1.0, false);
   }
-  return finish(out, 0.3, kEffectPeak);
+  return finish(out, 0.3, kEffectPeak - 1.5);
 }
 
 Buffer winColor() {
@@ -223,7 +227,7 @@ Buffer trumpet() {
     }
     return b;
   };
-  return finish(sum({{beep(0.13), 1.0}, {at(beep(0.2), 0.19), 1.0}}), 0.2, kEffectPeak);
+  return finish(sum({{beep(0.13), 1.0}, {at(beep(0.2), 0.19), 1.0}}), 0.2, kEffectPeak - 1.5);
 }
 
 // Loops. Every rhythm and pitch is a whole number of cycles per loop, and filters run over the
@@ -260,7 +264,9 @@ Buffer drawingMove() {
   f.set(3200, 0.8);
   OnePole hp;
   hp.set(900);
-  processLoop(b, [&](double x, size_t) { return hp.high(f.tick(x).band); });
+  OnePole lp;
+  lp.set(6000);
+  processLoop(b, [&](double x, size_t) { return lp.low(hp.high(f.tick(x).band)); });
   Buffer grain(n, 0.f);
   Noise g(112);
   for (auto& v : grain) v = g.next();
@@ -309,10 +315,12 @@ Buffer state() {
   Noise noise(131);
   for (auto& v : b) v = noise.next();
   Svf f;
+  OnePole dark;
+  dark.set(2500);
   processLoop(b, [&](double x, size_t i) {
     double swell = 0.5 - 0.5 * std::cos(kTwoPi * 2.0 * i / n);
     f.set(300 + 500 * swell, 0.9);
-    return f.tick(x).band * (0.35 + 0.65 * swell);
+    return dark.low(f.tick(x).band) * (0.35 + 0.65 * swell);
   });
   Noise place(132);
   for (int c = 0; c < 10; ++c) {

@@ -141,7 +141,8 @@ Buffer tock(double hz, double vel, uint32_t seed) {
   bp.set(hz * 2, 2.0);
   for (size_t i = 0; i < b.size(); ++i) {
     double t = static_cast<double>(i) / kRate;
-    b[i] += static_cast<float>(bp.tick(n.next()).band * 0.5 * std::exp(-t / 0.006));
+    b[i] += static_cast<float>(bp.tick(n.next()).band * 0.5 * std::min(1.0, t / 0.0015) *
+                               std::exp(-t / 0.006));
     b[i] *= static_cast<float>(vel);
   }
   return b;
