@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,44 @@ TEST_F(SoundFiles, MusicSitsBelowEveryEffect) {
     }
   }
   EXPECT_LT(toDb(loudestMusic), toDb(quietestEffect) - 3.0);
+}
+
+std::mutex gCaptureLock;
+std::vector<Sint16> gCaptured;
+
+void capture(void*, Uint8* stream, int len) {
+  std::lock_guard<std::mutex> lock(gCaptureLock);
+  const auto* p = reinterpret_cast<const Sint16*>(stream);
+  gCaptured.insert(gCaptured.end(), p, p + len / 2);
+}
+
+TEST_F(SoundFiles, StreamedLoopRepeatsSampleForSample) {
+  // Music is streamed and restarted by the mixer at its end; the restart must bring back exactly
+  // the decoded loop, with no decoder delay or padding in between. A one-second loop stands in
+  // for the long music files, which take the same path.
+  const char* name = "drive";
+  Mix_Chunk* chunk = Mix_LoadWAV(soundPath(name).c_str());
+  ASSERT_NE(chunk, nullptr) << Mix_GetError();
+  const auto* loop = reinterpret_cast<const Sint16*>(chunk->abuf);
+  const size_t n = chunk->alen / 2;
+  Mix_Music* music = Mix_LoadMUS(soundPath(name).c_str());
+  ASSERT_NE(music, nullptr) << Mix_GetError();
+  {
+    std::lock_guard<std::mutex> lock(gCaptureLock);
+    gCaptured.clear();
+  }
+  Mix_VolumeMusic(MIX_MAX_VOLUME);
+  Mix_SetPostMix(capture, nullptr);
+  ASSERT_EQ(Mix_PlayMusic(music, 2), 0) << Mix_GetError();
+  while (Mix_PlayingMusic()) SDL_Delay(10);
+  Mix_SetPostMix(nullptr, nullptr);
+  std::lock_guard<std::mutex> lock(gCaptureLock);
+  ASSERT_GE(gCaptured.size(), 2 * n);
+  size_t differing = 0;
+  for (size_t i = 0; i < 2 * n; ++i) differing += gCaptured[i] != loop[i % n];
+  EXPECT_EQ(differing, 0u);
+  Mix_FreeMusic(music);
+  Mix_FreeChunk(chunk);
 }
 
 std::vector<char> bytes(const std::filesystem::path& p) {
