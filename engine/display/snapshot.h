@@ -41,6 +41,9 @@ class Snapshot : public Image {
   void setPaintMask(std::shared_ptr<Mask> mask, double x = 0, double y = 0, double sx = 1,
                     double sy = 1);
   const std::shared_ptr<Mask>& paintMask() const { return mask_; }
+  bool hasPaintMask(const Mask* mask, double x, double y, double sx, double sy) const {
+    return mask_.get() == mask && mx_ == x && my_ == y && msx_ == sx && msy_ == sy;
+  }
 
   // The painting before the paint mask; `pixels` holds what is shown.
   const PixelImage& paint() const { return *paint_; }

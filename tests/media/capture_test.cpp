@@ -1,0 +1,131 @@
+// Captures at device resolution, masked groups drawn through their mask, the photo library.
+#include "engine/render/capture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/display/mask.h"
+#include "engine/display/snapshot.h"
+#include "engine/media/picture.h"
+#include "engine/runtime/runtime.h"
+
+namespace {
+
+uint8_t alphaAt(const eng::PixelImage& img, int x, int y) {
+  return static_cast<uint8_t>(img.rgba[size_t(y) * img.w + x] >> 24);
+}
+uint8_t channel(const eng::PixelImage& img, int x, int y, int k) {
+  return reinterpret_cast<const uint8_t*>(&img.rgba[size_t(y) * img.w + x])[k];
+}
+
+// A grey picture: light left half, dark right half.
+std::shared_ptr<eng::Mask> halfMask(double w, double h) {
+  eng::PixelImage grey;
+  grey.w = 16;
+  grey.h = 16;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) grey.rgba.push_back(x < 8 ? 0xffffffffu : 0xff000000u);
+  return eng::maskFromPixels(grey, w, h);
+}
+
+class Capture : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    eng::RunOptions o;
+    o.headless = true;
+    o.windowW = 960;
+    o.windowH = 640;
+    o.softwareRenderer = GetParam();
+    ASSERT_TRUE(eng::init(o));
+    ASSERT_DOUBLE_EQ(eng::metrics().scale, 2);
+  }
+  void TearDown() override { eng::shutdown(); }
+};
+
+TEST_P(Capture, GroupIsCapturedAtDevicePixels) {
+  auto g = eng::newGroup(&eng::stage());
+  eng::newRect(100, 60, 20, 10, g.get())->setFillColor(1, 0, 0, 1);
+  eng::newRect(120, 60, 20, 10, g.get())->setFillColor(0, 0, 1, 1);
+  auto px = eng::capturePixels(*g);
+  ASSERT_TRUE(px);
+  EXPECT_EQ(px->w, 80);  // 40 units wide at two pixels a unit
+  EXPECT_EQ(px->h, 20);
+  EXPECT_EQ(alphaAt(*px, 10, 10), 255);
+  EXPECT_EQ(channel(*px, 10, 10, 0), 255);
+  EXPECT_EQ(channel(*px, 70, 10, 2), 255);
+  EXPECT_EQ(channel(*px, 70, 10, 0), 0);
+
+  auto img = eng::captureImage(*g);
+  ASSERT_TRUE(img);
+  EXPECT_DOUBLE_EQ(img->width, 40);
+  EXPECT_DOUBLE_EQ(img->x, 110);
+  EXPECT_EQ(img->pixels->w, 80);
+
+  auto dir = std::filesystem::temp_directory_path() /
+             ("grumbcar_capture_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+  std::filesystem::create_directories(dir);
+  ASSERT_TRUE(eng::saveToPNG(*g, (dir / "g.png").string()));
+  int w = 0, h = 0;
+  ASSERT_TRUE(eng::pictureSize((dir / "g.png").string(), &w, &h));
+  EXPECT_EQ(w, 80);
+  EXPECT_EQ(h, 20);
+
+  setenv("XDG_PICTURES_DIR", dir.string().c_str(), 1);
+  EXPECT_EQ(eng::photoLibraryFolder(), (dir / "Grumbcar").string());
+  std::string first = eng::saveToPhotoLibrary(*px);
+  std::string second = eng::saveToPhotoLibrary(*px);
+  unsetenv("XDG_PICTURES_DIR");
+  ASSERT_FALSE(first.empty());
+  EXPECT_NE(first, second);
+  EXPECT_TRUE(std::filesystem::exists(first));
+  EXPECT_TRUE(std::filesystem::exists(second));
+  EXPECT_EQ(std::filesystem::path(first).parent_path(), dir / "Grumbcar");
+  EXPECT_EQ(std::filesystem::path(first).filename().string().rfind("Grumbcar 20", 0), 0u);
+  std::filesystem::remove_all(dir);
+}
+
+TEST_P(Capture, MaskedGroupShowsOnlyItsLightPart) {
+  auto holder = eng::newGroup(&eng::stage());
+  auto g = eng::newGroup(holder.get());
+  g->x = 200;
+  g->y = 150;
+  g->mask = halfMask(40, 40);  // light from x -20 to 0 of the group, dark from 0 to 20
+  eng::newRect(0, 0, 40, 40, g.get())->setFillColor(0, 1, 0, 1);
+  eng::newCircle(0, 0, 4, g.get())->setFillColor(0, 1, 0, 1);  // not only snapshots in here
+  auto px = eng::capturePixels(*holder);
+  ASSERT_TRUE(px);
+  ASSERT_EQ(px->w, 80);
+  for (int y = 4; y < 76; y += 8) {
+    EXPECT_EQ(alphaAt(*px, 10, y), 255) << y;
+    EXPECT_EQ(channel(*px, 10, y, 1), 255) << y;
+    EXPECT_EQ(alphaAt(*px, 70, y), 0) << y;
+  }
+}
+
+TEST_P(Capture, MaskedSnapshotShowsNothingOutsideTheMask) {
+  auto holder = eng::newGroup(&eng::stage());
+  auto g = eng::newGroup(holder.get());
+  g->x = 240;
+  g->y = 160;
+  g->mask = halfMask(40, 40);
+  g->maskScaleX = 2;  // light from x -40 to 0
+  g->maskScaleY = 2;
+  auto snap = eng::newSnapshot(60, 40, g.get());
+  eng::newRect(0, 0, 60, 40, &snap->canvas())->setFillColor(1, 1, 0, 1);
+  snap->invalidate();
+  auto px = eng::capturePixels(*holder);
+  ASSERT_TRUE(px);
+  ASSERT_EQ(px->w, 120);
+  for (int y = 2; y < 80; y += 6) {
+    EXPECT_EQ(alphaAt(*px, 20, y), 255) << y;  // x -20 of the group: light
+    EXPECT_EQ(alphaAt(*px, 100, y), 0) << y;   // x +20: dark
+  }
+  EXPECT_EQ(alphaAt(snap->paint(), 100, 40), 255) << "the painting under the mask is kept";
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, Capture, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "software" : "default"; });
+
+}  // namespace
