@@ -348,46 +348,71 @@ Buffer music(const Song& song) {
   return b;
 }
 
-// Menu music: A minor, a music box over a plucked bass and a ticking clock.
+std::vector<std::string> twice(const std::vector<std::string>& chords) {
+  std::vector<std::string> out = chords;
+  out.insert(out.end(), chords.begin(), chords.end());
+  return out;
+}
+
+// Menu music: A minor, a music box over a plucked bass and a ticking clock; the second time
+// round the tune answers itself, a harp and a soft choir join and the bass walks.
 Buffer cover() {
   Song s;
   s.bpm = 100;
   s.seed = 29;
-  s.chords = {"Am", "Am", "Dm", "E",  "Am", "Am", "F", "E",
-              "F",  "G",  "C",  "Am", "Dm", "Am", "E", "E7"};
-  s.lines = {{Voice::Celesta,
-              "A4:1 C5:1 E5:2 D5:1 C5:1 B4:2  C5:2 A4:2 E4:4  D5:1 F5:1 A5:2 G5:1 F5:1 E5:2 "
-              "D5:2 B4:2 G#4:4  A4:1 C5:1 E5:2 D5:1 C5:1 B4:2  C5:1 D5:1 E5:2 A5:4 "
-              "A5:1 G5:1 F5:2 E5:1 D5:1 C5:2  B4:2 C5:1 B4:1 G#4:4  F5:3 E5:1 D5:2 C5:2 "
-              "D5:3 C5:1 B4:2 G4:2  E5:2 G5:2 C6:2 B5:1 A5:1  A5:4 E5:4  F5:2 E5:1 D5:1 A4:2 D5:2 "
-              "C5:2 B4:1 A4:1 E5:4  G#4:2 B4:2 D5:2 E5:2  D5:1 C5:1 B4:1 G#4:1 E4:2 r:2",
-              0.5}};
-  s.bass = {{Voice::Pizz, "1-5-8-5-", 0.55}};
-  s.arpeggio = {{Voice::Harp, "1358358.", 0.12, 8}};
+  s.chords = twice(
+      {"Am", "Am", "Dm", "E", "Am", "Am", "F", "E", "F", "G", "C", "Am", "Dm", "Am", "E", "E7"});
+  const std::string secondHalf =
+      "F5:3 E5:1 D5:2 C5:2  D5:3 C5:1 B4:2 G4:2  E5:2 G5:2 C6:2 B5:1 A5:1  A5:4 E5:4 "
+      "F5:2 E5:1 D5:1 A4:2 D5:2  C5:2 B4:1 A4:1 E5:4  G#4:2 B4:2 D5:2 E5:2 "
+      "D5:1 C5:1 B4:1 G#4:1 E4:2 r:2 ";
+  const std::string tune =
+      "A4:1 C5:1 E5:2 D5:1 C5:1 B4:2  C5:2 A4:2 E4:4  D5:1 F5:1 A5:2 G5:1 F5:1 E5:2 "
+      "D5:2 B4:2 G#4:4  A4:1 C5:1 E5:2 D5:1 C5:1 B4:2  C5:1 D5:1 E5:2 A5:4 "
+      "A5:1 G5:1 F5:2 E5:1 D5:1 C5:2  B4:2 C5:1 B4:1 G#4:4 " +
+      secondHalf +
+      "E5:2 A5:2 G5:1 E5:1 C5:2  B4:1 C5:1 D5:1 E5:1 A4:4  F5:2 A5:2 D6:2 C6:1 A5:1 "
+      "B5:2 G#5:2 E5:4  C6:1 B5:1 A5:2 E5:1 D5:1 C5:2  E5:2 C5:1 D5:1 E5:4 "
+      "F5:1 A5:1 C6:2 A5:1 G5:1 F5:2  E5:2 D5:1 C5:1 B4:4 " +
+      secondHalf;
+  s.lines = {{Voice::Celesta, tune, 0.5}, {Voice::Marimba, tune, 0.16, 24, 31, -1}};
+  s.bass = {{Voice::Pizz, "1-5-8-5-", 0.55, 0, 15}, {Voice::Pizz, "1-3-5-8-", 0.55, 16, 31}};
+  s.arpeggio = {{Voice::Harp, "1358358.", 0.12, 8, 15},
+                {Voice::Harp, "8.5.3.5.", 0.09, 16, 23},
+                {Voice::Harp, "1358358.", 0.12, 24, 31}};
   s.drums = {{Voice::Tock, "..x...x.", 0.1}};
   s.padGain = 0.16;
+  s.oohGain = 0.07;
+  s.oohFirstBar = 16;
   return music(s);
 }
 
-// Driving music: E minor, a bouncy marimba with a spooky choir in the second half.
+// Driving music: E minor, a bouncy marimba; a spooky choir joins, and the second time round a
+// music box takes the first phrase alone before both carry the tune.
 Buffer night() {
   Song s;
   s.bpm = 116;
   s.seed = 31;
-  s.chords = {"Em", "Em", "C", "B",  "Em", "Em", "Am", "B",
-              "C",  "D",  "G", "Em", "Am", "Em", "B",  "B7"};
-  s.lines = {{Voice::Marimba,
-              "E5:1 G5:1 B5:2 A5:1 G5:1 F#5:1 E5:1  G5:2 E5:2 B4:3 r:1 "
-              "C5:1 E5:1 G5:2 F#5:1 E5:1 D5:1 E5:1  D#5:2 F#5:2 B4:3 r:1 "
-              "E5:1 G5:1 B5:2 A5:1 G5:1 F#5:1 G5:1  A5:1 G5:1 F#5:1 E5:1 B5:4 "
-              "C6:2 B5:1 A5:1 E5:2 A5:2  F#5:2 D#5:2 B4:4 "
-              "G5:1 r:1 G5:1 A5:1 G5:2 E5:2  F#5:1 r:1 F#5:1 G5:1 F#5:2 D5:2 "
-              "B4:1 D5:1 G5:2 F#5:1 G5:1 A5:2  B5:3 A5:1 G5:2 E5:2 "
-              "A5:1 G5:1 E5:1 C5:1 E5:2 A5:2  G5:1 F#5:1 E5:1 B4:1 E5:4 "
-              "D#5:2 F#5:2 A5:2 F#5:2  A5:1 F#5:1 D#5:1 B4:1 F#4:2 r:2",
-              0.55}};
+  s.chords = twice(
+      {"Em", "Em", "C", "B", "Em", "Em", "Am", "B", "C", "D", "G", "Em", "Am", "Em", "B", "B7"});
+  const std::string tune =
+      "E5:1 G5:1 B5:2 A5:1 G5:1 F#5:1 E5:1  G5:2 E5:2 B4:3 r:1 "
+      "C5:1 E5:1 G5:2 F#5:1 E5:1 D5:1 E5:1  D#5:2 F#5:2 B4:3 r:1 "
+      "E5:1 G5:1 B5:2 A5:1 G5:1 F#5:1 G5:1  A5:1 G5:1 F#5:1 E5:1 B5:4 "
+      "C6:2 B5:1 A5:1 E5:2 A5:2  F#5:2 D#5:2 B4:4 "
+      "G5:1 r:1 G5:1 A5:1 G5:2 E5:2  F#5:1 r:1 F#5:1 G5:1 F#5:2 D5:2 "
+      "B4:1 D5:1 G5:2 F#5:1 G5:1 A5:2  B5:3 A5:1 G5:2 E5:2 "
+      "A5:1 G5:1 E5:1 C5:1 E5:2 A5:2  G5:1 F#5:1 E5:1 B4:1 E5:4 "
+      "D#5:2 F#5:2 A5:2 F#5:2  A5:1 F#5:1 D#5:1 B4:1 F#4:2 r:2";
+  s.lines = {{Voice::Marimba, tune, 0.55, 0, 15},
+             {Voice::Celesta, tune, 0.4, 16, 19},
+             {Voice::Marimba, tune, 0.55, 20, 31},
+             {Voice::Celesta, tune, 0.15, 20, 31}};
   s.bass = {{Voice::Pizz, "1.5.8.5.", 0.6}};
-  s.drums = {{Voice::Kick, "x...x...", 0.35}, {Voice::Shaker, ".o.x.o.x", 0.12}};
+  s.arpeggio = {{Voice::Harp, "1.3.5.8.", 0.08, 24, 31}};
+  s.drums = {{Voice::Kick, "x...x...", 0.35, 0, 15},
+             {Voice::Kick, "x..ox...", 0.35, 16, 31},
+             {Voice::Shaker, ".o.x.o.x", 0.12}};
   s.padGain = 0.1;
   s.oohGain = 0.1;
   s.oohFirstBar = 8;

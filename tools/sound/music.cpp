@@ -1,6 +1,7 @@
 // The step sequencer behind the music loops.
 #include "music.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -47,28 +48,41 @@ int degree(const Chord& c, char d) {
 }
 
 void renderLine(Buffer& out, const Line& line, const Timeline& tl, int bars, Noise& human) {
+  struct Note {
+    int midi;  // -1 for a rest
+    double at, len;
+  };
+  std::vector<Note> notes;
   std::istringstream in(line.notes);
   std::string token;
-  double pos = 0;
+  double length = 0;
   while (in >> token) {
     const size_t colon = token.find(':');
     const std::string pitch = token.substr(0, colon);
     const double len = colon == std::string::npos ? 1 : std::atof(token.c_str() + colon + 1);
-    if (pitch != "r" && pos >= line.firstBar * 8) {
-      const int midi = noteNumber(pitch);
-      if (midi < 0) {
-        std::fprintf(stderr, "sound_gen: bad note %s\n", token.c_str());
-        std::exit(1);
-      }
+    const int midi = pitch == "r" ? -1 : noteNumber(pitch);
+    if (pitch != "r" && midi < 0) {
+      std::fprintf(stderr, "sound_gen: bad note %s\n", token.c_str());
+      std::exit(1);
+    }
+    notes.push_back({midi, length, len});
+    length += len;
+  }
+  const double total = bars * 8;
+  if (length <= 0 || std::fmod(total, length) != 0) {
+    std::fprintf(stderr, "sound_gen: a line of %g eighths does not fill %d bars\n", length, bars);
+    std::exit(1);
+  }
+  // A line shorter than the song repeats until the song ends.
+  for (double start = 0; start < total; start += length) {
+    for (const auto& n : notes) {
+      const double pos = start + n.at;
+      if (n.midi < 0 || pos < line.firstBar * 8 || pos >= (line.lastBar + 1) * 8) continue;
       const double vel = line.gain * (0.92 + 0.08 * human.unit());
-      Buffer note = renderNote(line.voice, midiHz(midi), len * tl.eighth / kRate * 0.92, vel, 0);
+      const double hz = midiHz(n.midi + 12 * line.octave);
+      Buffer note = renderNote(line.voice, hz, n.len * tl.eighth / kRate * 0.92, vel, 0);
       mixInto(out, note, tl.at(pos), 1.0, true);
     }
-    pos += len;
-  }
-  if (pos != bars * 8) {
-    std::fprintf(stderr, "sound_gen: a line lasts %g eighths, not %d\n", pos, bars * 8);
-    std::exit(1);
   }
 }
 

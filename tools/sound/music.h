@@ -10,12 +10,15 @@
 
 namespace snd {
 
-// A written line: "E5:2 G5:1 r:1 ..." — pitch (or r for a rest) and length in eighths.
+// A written line: "E5:2 G5:1 r:1 ..." — pitch (or r for a rest) and length in eighths. A line
+// shorter than the song repeats; it sounds only from firstBar to lastBar, shifted by octaves.
 struct Line {
   Voice voice;
   std::string notes;
   double gain;
-  int firstBar = 0;  // bars before this one stay silent (the line still starts at bar 0)
+  int firstBar = 0;
+  int lastBar = 1 << 20;
+  int octave = 0;
 };
 
 // A per-bar pattern of eight eighths: for the bass, chord degrees "1 3 5 8" or "." for silence;
