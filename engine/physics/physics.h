@@ -66,7 +66,7 @@ struct FixtureDef {
   std::vector<double> points;  // x1, y1, x2, y2, ...
   double width = 0, height = 0, x = 0, y = 0, angle = 0, radius = 0;
   bool loop = false;
-  double density = 1, friction = 0.3, bounce = 0;
+  double density = 1, friction = 0.3, bounce = 0.2;
   bool isSensor = false;
   Filter filter;
 

@@ -1,0 +1,1325 @@
+// The physics world: Box2D bodies on display objects, shape checking, sync and collision events.
+#include "engine/physics/physics.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "engine/media/polygon.h"        // Required for: triangulateOutline, convexHull
+#include "engine/runtime/frame_hooks.h"  // Required for: setFrameHook
+#include "engine/runtime/runtime.h"      // Required for: print
+
+namespace eng {
+
+namespace {
+
+constexpr double kScale = physics::kUnitsPerMetre;
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kDeg = 180.0 / kPi;
+// Box2D's own tolerance, in our units: points closer than this are one point to it.
+constexpr double kSlop = b2_linearSlop * kScale;
+
+bool finite(double v) { return std::isfinite(v); }
+double orZero(double v) { return finite(v) ? v : 0; }
+float toMetres(double units) { return static_cast<float>(units / kScale); }
+b2Vec2 toB2(double x, double y) { return {toMetres(x), toMetres(y)}; }
+Point fromB2(const b2Vec2& v) { return {v.x * kScale, v.y * kScale}; }
+
+double dist(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+struct QueuedContact {
+  CollisionEvent::Phase phase;
+  std::weak_ptr<DisplayObject> a, b;
+  uint64_t serialA, serialB;
+  int elemA, elemB;
+  double x, y;
+};
+
+class ContactQueue : public b2ContactListener {
+ public:
+  void BeginContact(b2Contact* c) override { push(c, CollisionEvent::Began); }
+  void EndContact(b2Contact* c) override { push(c, CollisionEvent::Ended); }
+
+ private:
+  void push(b2Contact* c, CollisionEvent::Phase phase);
+};
+
+struct ListenerSet {
+  std::weak_ptr<DisplayObject> obj;
+  std::vector<std::pair<int, CollisionListener>> fns;
+};
+
+struct World {
+  std::unique_ptr<b2World> world;
+  bool running = false, paused = false;
+  b2Vec2 gravity{0.0f, 9.8f};
+  std::vector<Body*> bodies;
+  std::unordered_map<Joint*, JointPtr> joints;
+  std::vector<QueuedContact> queue;
+  bool ignoreContacts = false;
+  uint64_t nextSerial = 1;
+  ContactQueue contacts;
+  std::unordered_map<const DisplayObject*, ListenerSet> listeners;
+  size_t listenersAtPurge = 16;
+  std::vector<std::pair<int, CollisionListener>> global;
+  int nextListenerId = 1;
+  bool hookInstalled = false;
+};
+
+// Never destroyed, so bodies of objects that outlive static destruction still find it.
+World& W() {
+  static World* w = new World;
+  return *w;
+}
+
+void diagnostic(const std::string& line) { print("physics: " + line); }
+
+void ensureWorld() {
+  World& w = W();
+  if (!w.world) {
+    w.world = std::make_unique<b2World>(w.gravity);
+    w.world->SetContactListener(&w.contacts);
+    w.world->SetAllowSleeping(true);
+  }
+  if (!w.hookInstalled) {
+    w.hookInstalled = true;
+    setFrameHook(FrameHook::Physics, [](double) {
+      if (physics::isRunning()) physics::step(1.0 / 60.0);
+    });
+  }
+}
+
+}  // namespace
+
+// The one place that touches the private parts of Body and Joint.
+struct PhysicsAccess {
+  static Body* bodyOfFixture(b2Fixture* f) {
+    return reinterpret_cast<Body*>(f->GetBody()->GetUserData().pointer);
+  }
+  static uint64_t serial(const Body& b) { return b.serial_; }
+  static const std::weak_ptr<DisplayObject>& owner(const Body& b) { return b.owner_; }
+
+  static std::shared_ptr<Body> make(DisplayObject& obj, b2Body* bb) {
+    World& w = W();
+    auto body = std::shared_ptr<Body>(new Body);
+    body->b2_ = bb;
+    body->owner_ = obj.weak_from_this();
+    body->ownerRaw_ = &obj;
+    body->serial_ = w.nextSerial++;
+    body->lastX_ = obj.x;
+    body->lastY_ = obj.y;
+    body->lastRot_ = obj.rotation;
+    body->slot_ = w.bodies.size();
+    w.bodies.push_back(body.get());
+    bb->GetUserData().pointer = reinterpret_cast<uintptr_t>(body.get());
+    return body;
+  }
+
+  // Object moved by the game since the last sync: the body follows.
+  static void pull(Body& b) {
+    if (!b.b2_ || b.owner_.expired()) return;
+    DisplayObject& o = *b.ownerRaw_;
+    if (o.x == b.lastX_ && o.y == b.lastY_ && o.rotation == b.lastRot_) return;
+    if (!finite(o.x) || !finite(o.y) || !finite(o.rotation)) {
+      diagnostic("object '" + o.name + "' moved to a non-finite place; its body stays");
+      o.x = b.lastX_;
+      o.y = b.lastY_;
+      o.rotation = b.lastRot_;
+      return;
+    }
+    b.b2_->SetTransform(toB2(o.x, o.y), static_cast<float>(o.rotation / kDeg));
+    b.b2_->SetAwake(true);
+    b.lastX_ = o.x;
+    b.lastY_ = o.y;
+    b.lastRot_ = o.rotation;
+  }
+
+  static void push(Body& b) {
+    if (!b.b2_ || b.b2_->GetType() == b2_staticBody || b.owner_.expired()) return;
+    DisplayObject& o = *b.ownerRaw_;
+    const b2Vec2& p = b.b2_->GetPosition();
+    o.x = b.lastX_ = p.x * kScale;
+    o.y = b.lastY_ = p.y * kScale;
+    o.rotation = b.lastRot_ = b.b2_->GetAngle() * kDeg;
+  }
+
+  static void forgetJoint(b2Joint* j) {
+    auto* joint = reinterpret_cast<Joint*>(j->GetUserData().pointer);
+    if (joint) joint->b2_ = nullptr;
+    W().world->DestroyJoint(j);
+    if (joint) W().joints.erase(joint);
+  }
+
+  static void destroy(Body& b) {
+    if (!b.b2_) return;
+    World& w = W();
+    b2Body* bb = b.b2_;
+    std::vector<b2Joint*> js;
+    for (b2JointEdge* je = bb->GetJointList(); je; je = je->next) js.push_back(je->joint);
+    for (b2Joint* j : js) forgetJoint(j);
+    bb->GetUserData().pointer = 0;
+    w.world->DestroyBody(bb);
+    b.b2_ = nullptr;
+    Body* last = w.bodies.back();
+    w.bodies[b.slot_] = last;
+    last->slot_ = b.slot_;
+    w.bodies.pop_back();
+  }
+
+  static void kill(Body& b) { b.b2_ = nullptr; }
+
+  static JointPtr makeJoint(JointKind kind, b2JointDef& def) {
+    World& w = W();
+    auto joint = JointPtr(new Joint(kind));
+    def.userData.pointer = reinterpret_cast<uintptr_t>(joint.get());
+    joint->b2_ = w.world->CreateJoint(&def);
+    w.joints[joint.get()] = joint;
+    return joint;
+  }
+  static void killJoint(Joint& j) { j.b2_ = nullptr; }
+  static void setSpringMemo(Joint& j, double f, double r) {
+    j.frequency_ = f;
+    j.dampingRatio_ = r;
+  }
+};
+
+namespace {
+
+void ContactQueue::push(b2Contact* c, CollisionEvent::Phase phase) {
+  World& w = W();
+  if (w.ignoreContacts) return;
+  Body* a = PhysicsAccess::bodyOfFixture(c->GetFixtureA());
+  Body* b = PhysicsAccess::bodyOfFixture(c->GetFixtureB());
+  if (!a || !b) return;
+  QueuedContact q{phase,
+                  PhysicsAccess::owner(*a),
+                  PhysicsAccess::owner(*b),
+                  PhysicsAccess::serial(*a),
+                  PhysicsAccess::serial(*b),
+                  static_cast<int>(c->GetFixtureA()->GetUserData().pointer),
+                  static_cast<int>(c->GetFixtureB()->GetUserData().pointer),
+                  0,
+                  0};
+  if (phase == CollisionEvent::Began) {
+    b2WorldManifold wm;
+    c->GetWorldManifold(&wm);
+    b2Vec2 p;
+    if (c->GetManifold()->pointCount > 0) {
+      p = wm.points[0];
+    } else {
+      p = 0.5f *
+          (c->GetFixtureA()->GetAABB(0).GetCenter() + c->GetFixtureB()->GetAABB(0).GetCenter());
+    }
+    q.x = p.x * kScale;
+    q.y = p.y * kScale;
+  }
+  w.queue.push_back(std::move(q));
+}
+
+bool bodyMatches(const ObjectPtr& o, uint64_t serial) {
+  if (o->removed()) return false;
+  auto* b = dynamic_cast<Body*>(o->body.get());
+  return b && b->alive() && PhysicsAccess::serial(*b) == serial;
+}
+
+void callListeners(const ObjectPtr& o, const CollisionEvent& e) {
+  World& w = W();
+  auto it = w.listeners.find(o.get());
+  if (it == w.listeners.end()) return;
+  if (it->second.obj.lock() != o || o->removed()) {
+    w.listeners.erase(it);
+    return;
+  }
+  auto fns = it->second.fns;
+  for (auto& [id, fn] : fns) fn(e);
+}
+
+void deliver(const QueuedContact& q) {
+  ObjectPtr a = q.a.lock(), b = q.b.lock();
+  if (!a || !b) return;
+  auto live = [&] { return bodyMatches(a, q.serialA) && bodyMatches(b, q.serialB); };
+  if (!live()) return;
+  CollisionEvent e;
+  e.phase = q.phase;
+  e.x = q.x;
+  e.y = q.y;
+  e.target = a;
+  e.other = b;
+  e.selfElement = q.elemA;
+  e.otherElement = q.elemB;
+  callListeners(a, e);
+  if (!live()) return;
+  e.target = b;
+  e.other = a;
+  e.selfElement = q.elemB;
+  e.otherElement = q.elemA;
+  callListeners(b, e);
+  if (!live()) return;
+  e.target = a;
+  e.other = b;
+  e.selfElement = q.elemA;
+  e.otherElement = q.elemB;
+  auto fns = W().global;
+  for (auto& [id, fn] : fns) fn(e);
+}
+
+// ---- Shape checking -------------------------------------------------------------------------
+
+// Distance of b from the line through a and c.
+double offLine(Point a, Point b, Point c) {
+  double len = dist(a, c);
+  if (len == 0) return dist(a, b);
+  return std::abs((c.x - a.x) * (b.y - a.y) - (c.y - a.y) * (b.x - a.x)) / len;
+}
+
+// A convex piece as Box2D will take it: hull, no two points closer than its tolerance, no point
+// nearly on the line of its neighbours. Empty when nothing with area is left.
+std::vector<Point> firmPiece(const std::vector<Point>& pts) {
+  std::vector<Point> h = convexHull(pts);
+  bool changed = true;
+  while (changed && h.size() >= 3) {
+    changed = false;
+    for (size_t i = 0; i < h.size() && h.size() >= 3; ++i) {
+      size_t n = h.size();
+      Point a = h[(i + n - 1) % n], b = h[i], c = h[(i + 1) % n];
+      if (dist(a, b) < 1.5 * kSlop || offLine(a, b, c) < 0.75 * kSlop) {
+        h.erase(h.begin() + static_cast<long>(i));
+        changed = true;
+        break;
+      }
+    }
+  }
+  if (h.size() < 3) return {};
+  return h;
+}
+
+// Splits a convex outline of more than 8 points into fans of at most 8 sharing its first point.
+void splitConvex(const std::vector<Point>& h, std::vector<std::vector<Point>>& out) {
+  constexpr size_t kMax = b2_maxPolygonVertices;
+  if (h.size() <= kMax) {
+    out.push_back(h);
+    return;
+  }
+  for (size_t i = 1; i + 1 < h.size(); i += kMax - 2) {
+    std::vector<Point> piece{h[0]};
+    for (size_t j = i; j < std::min(h.size(), i + kMax - 1); ++j) piece.push_back(h[j]);
+    if (piece.size() >= 3) out.push_back(piece);
+  }
+}
+
+// Triangulates a simple concave outline and merges neighbouring triangles while the union stays
+// convex with at most 8 points.
+std::vector<std::vector<Point>> convexPieces(const std::vector<Point>& pts) {
+  auto tris = triangulateOutline(pts);
+  int s = signedArea(pts) >= 0 ? 1 : -1;
+  std::vector<std::vector<int>> pieces;
+  for (const auto& t : tris) pieces.push_back({t[0], t[1], t[2]});
+  auto convex = [&](const std::vector<int>& p) {
+    size_t n = p.size();
+    for (size_t i = 0; i < n; ++i) {
+      Point a = pts[static_cast<size_t>(p[i])], b = pts[static_cast<size_t>(p[(i + 1) % n])],
+            c = pts[static_cast<size_t>(p[(i + 2) % n])];
+      if (s * ((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)) < 0) return false;
+    }
+    return true;
+  };
+  bool merged = true;
+  while (merged) {
+    merged = false;
+    for (size_t i = 0; i < pieces.size() && !merged; ++i) {
+      for (size_t j = i + 1; j < pieces.size() && !merged; ++j) {
+        const auto& P = pieces[i];
+        const auto& Q = pieces[j];
+        if (P.size() + Q.size() - 2 > b2_maxPolygonVertices) continue;
+        for (size_t e = 0; e < P.size() && !merged; ++e) {
+          int a = P[e], b = P[(e + 1) % P.size()];
+          auto qa = std::find(Q.begin(), Q.end(), a);
+          if (qa == Q.end()) continue;
+          size_t ia = static_cast<size_t>(qa - Q.begin());
+          if (Q[(ia + Q.size() - 1) % Q.size()] != b) continue;
+          // P runs ... a b ..., Q runs ... b a ...: walk P from b round to a, then Q after a up
+          // to before b.
+          std::vector<int> u;
+          for (size_t k = 0; k < P.size(); ++k) u.push_back(P[(e + 1 + k) % P.size()]);
+          for (size_t k = 1; k + 1 < Q.size(); ++k) u.push_back(Q[(ia + k) % Q.size()]);
+          if (!convex(u)) continue;
+          pieces[i] = u;
+          pieces.erase(pieces.begin() + static_cast<long>(j));
+          merged = true;
+        }
+      }
+    }
+  }
+  std::vector<std::vector<Point>> out;
+  for (const auto& p : pieces) {
+    std::vector<Point> q;
+    for (int k : p) q.push_back(pts[static_cast<size_t>(k)]);
+    out.push_back(q);
+  }
+  return out;
+}
+
+std::vector<Point> finitePoints(const std::vector<double>& xy, std::string& notes) {
+  std::vector<Point> pts;
+  size_t bad = 0;
+  if (xy.size() % 2 != 0) notes += "odd number of coordinates, the last one ignored; ";
+  for (size_t i = 0; i + 1 < xy.size(); i += 2) {
+    if (finite(xy[i]) && finite(xy[i + 1]))
+      pts.push_back({xy[i], xy[i + 1]});
+    else
+      ++bad;
+  }
+  if (bad) notes += std::to_string(bad) + " non-finite point(s) dropped; ";
+  return pts;
+}
+
+void checkPolygon(std::vector<Point> pts, CheckedShape& out, std::string& notes) {
+  size_t given = pts.size();
+  pts = cleanOutline(std::move(pts), 1.5 * kSlop);
+  if (pts.size() < 3) {
+    out.diagnostic = notes + "polygon of " + std::to_string(given) +
+                     " point(s) has fewer than 3 distinct points, left out";
+    return;
+  }
+  if (pts.size() != given) notes += "repeated or collinear points dropped; ";
+  std::vector<std::vector<Point>> raw;
+  if (!isSimpleOutline(pts)) {
+    notes += "crossing outline replaced by its hull; ";
+    splitConvex(convexHull(pts), raw);
+  } else {
+    auto hull = convexHull(pts);
+    bool convex = hull.size() == pts.size();
+    if (convex) {
+      if (hull.size() > b2_maxPolygonVertices)
+        notes += "polygon of " + std::to_string(hull.size()) + " points split; ";
+      splitConvex(hull, raw);
+    } else {
+      notes += "concave polygon split; ";
+      raw = convexPieces(pts);
+    }
+  }
+  size_t dropped = 0;
+  for (const auto& r : raw) {
+    auto p = firmPiece(r);
+    if (p.empty())
+      ++dropped;
+    else
+      out.pieces.push_back(std::move(p));
+  }
+  if (out.pieces.empty()) {
+    out.diagnostic = notes + "polygon too thin or too small for the physics world, left out";
+    return;
+  }
+  if (dropped) notes += std::to_string(dropped) + " sliver piece(s) dropped; ";
+  if (out.pieces.size() > 1)
+    notes += "made of " + std::to_string(out.pieces.size()) + " convex pieces; ";
+  if (!notes.empty()) out.diagnostic = notes.substr(0, notes.size() - 2);
+}
+
+void finishNotes(CheckedShape& out, const std::string& notes) {
+  if (out.diagnostic.empty() && !notes.empty()) out.diagnostic = notes.substr(0, notes.size() - 2);
+}
+
+}  // namespace
+
+CheckedShape checkShape(const FixtureDef& def, const Box& bounds) {
+  CheckedShape out;
+  std::string notes;
+  switch (def.shape) {
+    case ShapeKind::Bounds: {
+      if (bounds.empty() || !finite(bounds.xMin) || !finite(bounds.xMax) || !finite(bounds.yMin) ||
+          !finite(bounds.yMax)) {
+        out.diagnostic = "object without a size and no shape given, left out";
+        return out;
+      }
+      checkPolygon({{bounds.xMin, bounds.yMin},
+                    {bounds.xMax, bounds.yMin},
+                    {bounds.xMax, bounds.yMax},
+                    {bounds.xMin, bounds.yMax}},
+                   out, notes);
+      return out;
+    }
+    case ShapeKind::Box: {
+      if (!finite(def.width) || !finite(def.height) || !finite(def.x) || !finite(def.y) ||
+          !finite(def.angle)) {
+        out.diagnostic = "box with non-finite values, left out";
+        return out;
+      }
+      double hw = std::abs(def.width) / 2, hh = std::abs(def.height) / 2;
+      if (hw * 2 < 1.5 * kSlop || hh * 2 < 1.5 * kSlop) {
+        out.diagnostic = "box of zero size, left out";
+        return out;
+      }
+      double r = def.angle / kDeg, c = std::cos(r), s = std::sin(r);
+      std::vector<Point> pts;
+      for (auto [u, v] : {std::pair{-hw, -hh}, {hw, -hh}, {hw, hh}, {-hw, hh}})
+        pts.push_back({def.x + u * c - v * s, def.y + u * s + v * c});
+      checkPolygon(std::move(pts), out, notes);
+      return out;
+    }
+    case ShapeKind::Circle: {
+      out.kind = ShapeKind::Circle;
+      if (!finite(def.radius) || !finite(def.x) || !finite(def.y)) {
+        out.diagnostic = "circle with non-finite values, left out";
+        return out;
+      }
+      double r = std::abs(def.radius);
+      if (r < kSlop) {
+        out.diagnostic = "circle of zero radius, left out";
+        return out;
+      }
+      out.radius = r;
+      out.centre = {def.x, def.y};
+      return out;
+    }
+    case ShapeKind::Polygon:
+      checkPolygon(finitePoints(def.points, notes), out, notes);
+      return out;
+    case ShapeKind::Segment: {
+      out.kind = ShapeKind::Segment;
+      auto pts = finitePoints(def.points, notes);
+      if (pts.size() > 2) {
+        notes += "segment of " + std::to_string(pts.size()) + " points, the first two used; ";
+        pts.resize(2);
+      }
+      if (pts.size() < 2 || dist(pts[0], pts[1]) < 1.5 * kSlop) {
+        out.diagnostic = notes + "segment without length, left out";
+        return out;
+      }
+      out.pieces.push_back(pts);
+      finishNotes(out, notes);
+      return out;
+    }
+    case ShapeKind::Chain: {
+      out.kind = ShapeKind::Chain;
+      out.loop = def.loop;
+      auto pts = finitePoints(def.points, notes);
+      std::vector<Point> kept;
+      for (const Point& p : pts)
+        if (kept.empty() || dist(kept.back(), p) >= 1.5 * kSlop) kept.push_back(p);
+      if (def.loop)
+        while (kept.size() > 1 && dist(kept.back(), kept.front()) < 1.5 * kSlop) kept.pop_back();
+      if (kept.size() != pts.size()) notes += "repeated chain points dropped; ";
+      size_t need = def.loop ? 3 : 2;
+      if (kept.size() < need) {
+        out.diagnostic =
+            notes + "chain of fewer than " + std::to_string(need) + " distinct points, left out";
+        return out;
+      }
+      // A loop is solid on its outside.
+      if (def.loop && signedArea(kept) < 0) std::reverse(kept.begin(), kept.end());
+      out.pieces.push_back(std::move(kept));
+      finishNotes(out, notes);
+      return out;
+    }
+  }
+  return out;
+}
+
+FixtureDef FixtureDef::box(double w, double h, double x, double y, double angle) {
+  FixtureDef d;
+  d.shape = ShapeKind::Box;
+  d.width = w;
+  d.height = h;
+  d.x = x;
+  d.y = y;
+  d.angle = angle;
+  return d;
+}
+
+FixtureDef FixtureDef::circle(double r, double x, double y) {
+  FixtureDef d;
+  d.shape = ShapeKind::Circle;
+  d.radius = r;
+  d.x = x;
+  d.y = y;
+  return d;
+}
+
+FixtureDef FixtureDef::polygon(std::vector<double> xy) {
+  FixtureDef d;
+  d.shape = ShapeKind::Polygon;
+  d.points = std::move(xy);
+  return d;
+}
+
+FixtureDef FixtureDef::segment(double x1, double y1, double x2, double y2) {
+  FixtureDef d;
+  d.shape = ShapeKind::Segment;
+  d.points = {x1, y1, x2, y2};
+  return d;
+}
+
+FixtureDef FixtureDef::chain(std::vector<double> xy, bool loop) {
+  FixtureDef d;
+  d.shape = ShapeKind::Chain;
+  d.points = std::move(xy);
+  d.loop = loop;
+  return d;
+}
+
+// ---- World ----------------------------------------------------------------------------------
+
+namespace physics {
+
+void start() {
+  ensureWorld();
+  W().running = true;
+  W().paused = false;
+}
+
+void pause() {
+  if (W().world) W().paused = true;
+}
+
+void stop() {
+  World& w = W();
+  if (!w.world) {
+    w.running = w.paused = false;
+    return;
+  }
+  w.ignoreContacts = true;
+  for (auto& [ptr, j] : w.joints) PhysicsAccess::killJoint(*j);
+  w.joints.clear();
+  for (Body* b : w.bodies) PhysicsAccess::kill(*b);
+  w.bodies.clear();
+  w.world.reset();
+  w.queue.clear();
+  w.ignoreContacts = false;
+  w.running = w.paused = false;
+}
+
+bool isRunning() { return W().world && W().running && !W().paused; }
+bool exists() { return W().world != nullptr; }
+
+void setGravity(double gx, double gy) {
+  World& w = W();
+  if (!finite(gx) || !finite(gy)) {
+    diagnostic("non-finite gravity ignored");
+    return;
+  }
+  w.gravity.Set(static_cast<float>(gx), static_cast<float>(gy));
+  if (w.world) w.world->SetGravity(w.gravity);
+}
+
+Point gravity() { return {W().gravity.x, W().gravity.y}; }
+
+void step(double seconds) {
+  World& w = W();
+  if (!w.world || !(seconds > 0) || !finite(seconds)) return;
+  for (size_t i = 0; i < w.bodies.size(); ++i) PhysicsAccess::pull(*w.bodies[i]);
+  w.world->Step(static_cast<float>(seconds), 8, 3);
+  for (size_t i = 0; i < w.bodies.size(); ++i) PhysicsAccess::push(*w.bodies[i]);
+  // Listeners may remove bodies (whose ended contacts join the queue) or stop the world.
+  for (size_t i = 0; i < w.queue.size(); ++i) {
+    QueuedContact q = w.queue[i];
+    deliver(q);
+  }
+  w.queue.clear();
+}
+
+}  // namespace physics
+
+// ---- Bodies ---------------------------------------------------------------------------------
+
+namespace {
+
+// Whether Box2D can centre this body's inertia without its float arithmetic going to zero or
+// below (it aborts then): a tiny shape far from the body's origin does that.
+bool inertiaSafe(b2Body* bb) {
+  double m = 0, cx = 0, cy = 0, inertia = 0;
+  for (b2Fixture* f = bb->GetFixtureList(); f; f = f->GetNext()) {
+    if (f->GetDensity() <= 0) continue;
+    b2MassData md;
+    f->GetMassData(&md);
+    m += md.mass;
+    cx += md.mass * md.center.x;
+    cy += md.mass * md.center.y;
+    inertia += md.I;
+  }
+  if (m <= 0 || inertia <= 0) return true;
+  cx /= m;
+  cy /= m;
+  double centred = inertia - m * (cx * cx + cy * cy);
+  return centred > 1e-4 * inertia;
+}
+
+b2BodyType toB2Type(BodyType t) {
+  switch (t) {
+    case BodyType::Static:
+      return b2_staticBody;
+    case BodyType::Kinematic:
+      return b2_kinematicBody;
+    case BodyType::Dynamic:
+      return b2_dynamicBody;
+  }
+  return b2_staticBody;
+}
+
+void makeDynamicSafely(b2Body* bb, const std::string& name) {
+  if (!bb->IsFixedRotation() && !inertiaSafe(bb)) {
+    diagnostic("body of '" + name +
+               "' cannot turn (its shapes are too small for their distance "
+               "from its centre); it keeps a fixed rotation");
+    bb->SetFixedRotation(true);
+  }
+  bb->SetType(b2_dynamicBody);
+}
+
+void addFixtures(b2Body* bb, const FixtureDef& def, int element, const Box& bounds,
+                 const std::string& name) {
+  CheckedShape cs = checkShape(def, bounds);
+  if (!cs.diagnostic.empty())
+    diagnostic("shape " + std::to_string(element) + " of '" + name + "': " + cs.diagnostic);
+  if (!cs.usable()) return;
+  b2FixtureDef fd;
+  fd.density = finite(def.density) && def.density > 0 ? static_cast<float>(def.density) : 0.0f;
+  fd.friction = finite(def.friction) && def.friction > 0 ? static_cast<float>(def.friction) : 0.0f;
+  fd.restitution = finite(def.bounce) && def.bounce > 0 ? static_cast<float>(def.bounce) : 0.0f;
+  fd.isSensor = def.isSensor;
+  fd.filter.categoryBits = def.filter.categoryBits;
+  fd.filter.maskBits = def.filter.maskBits;
+  fd.filter.groupIndex = def.filter.groupIndex;
+  fd.userData.pointer = static_cast<uintptr_t>(element);
+  switch (cs.kind) {
+    case ShapeKind::Circle: {
+      b2CircleShape c;
+      c.m_radius = toMetres(cs.radius);
+      c.m_p = toB2(cs.centre.x, cs.centre.y);
+      fd.shape = &c;
+      bb->CreateFixture(&fd);
+      break;
+    }
+    case ShapeKind::Segment: {
+      b2EdgeShape e;
+      e.SetTwoSided(toB2(cs.pieces[0][0].x, cs.pieces[0][0].y),
+                    toB2(cs.pieces[0][1].x, cs.pieces[0][1].y));
+      fd.shape = &e;
+      bb->CreateFixture(&fd);
+      break;
+    }
+    case ShapeKind::Chain: {
+      std::vector<b2Vec2> v;
+      for (const Point& p : cs.pieces[0]) v.push_back(toB2(p.x, p.y));
+      b2ChainShape c;
+      int n = static_cast<int>(v.size());
+      if (cs.loop) {
+        c.CreateLoop(v.data(), n);
+      } else {
+        b2Vec2 prev = v[0] + (v[0] - v[1]);
+        b2Vec2 next = v[n - 1] + (v[n - 1] - v[n - 2]);
+        c.CreateChain(v.data(), n, prev, next);
+      }
+      fd.shape = &c;
+      bb->CreateFixture(&fd);
+      break;
+    }
+    default: {
+      for (const auto& piece : cs.pieces) {
+        b2Vec2 v[b2_maxPolygonVertices];
+        int n = 0;
+        for (const Point& p : piece) v[n++] = toB2(p.x, p.y);
+        b2PolygonShape ps;
+        ps.Set(v, n);
+        fd.shape = &ps;
+        bb->CreateFixture(&fd);
+      }
+      break;
+    }
+  }
+}
+
+double nonNegative(double v, const char* what, const std::string& name) {
+  if (finite(v) && v >= 0) return v;
+  diagnostic(std::string(what) + " of '" + name + "' must be a non-negative number; 0 used");
+  return 0;
+}
+
+}  // namespace
+
+Body* addBody(DisplayObject& obj, const BodyDef& def, const std::vector<FixtureDef>& fixtures) {
+  if (obj.removed()) {
+    diagnostic("no body for the removed object '" + obj.name + "'");
+    return nullptr;
+  }
+  if (obj.weak_from_this().expired()) {
+    diagnostic("no body for '" + obj.name + "': the object is not shared");
+    return nullptr;
+  }
+  obj.body.reset();
+  ensureWorld();
+  World& w = W();
+  if (w.world->IsLocked()) {
+    diagnostic("no body for '" + obj.name + "' while the world steps");
+    return nullptr;
+  }
+  if (!finite(obj.x) || !finite(obj.y) || !finite(obj.rotation)) {
+    diagnostic("object '" + obj.name + "' is at a non-finite place; its body starts at 0, 0");
+    obj.x = orZero(obj.x);
+    obj.y = orZero(obj.y);
+    obj.rotation = orZero(obj.rotation);
+  }
+  b2BodyDef bd;
+  bd.type = b2_staticBody;  // made dynamic once its shapes are known to be safe
+  bd.position = toB2(obj.x, obj.y);
+  bd.angle = static_cast<float>(obj.rotation / kDeg);
+  bd.bullet = def.bullet;
+  bd.fixedRotation = def.fixedRotation;
+  bd.allowSleep = def.sleepingAllowed;
+  bd.enabled = def.active;
+  bd.gravityScale = static_cast<float>(orZero(def.gravityScale));
+  bd.linearDamping = static_cast<float>(nonNegative(def.linearDamping, "linear damping", obj.name));
+  bd.angularDamping =
+      static_cast<float>(nonNegative(def.angularDamping, "angular damping", obj.name));
+  b2Body* bb = w.world->CreateBody(&bd);
+  auto body = PhysicsAccess::make(obj, bb);
+  Box bounds = obj.localBounds();
+  if (fixtures.empty()) {
+    addFixtures(bb, FixtureDef{}, 1, bounds, obj.name);
+  } else {
+    for (size_t i = 0; i < fixtures.size(); ++i)
+      addFixtures(bb, fixtures[i], static_cast<int>(i + 1), bounds, obj.name);
+  }
+  if (def.type == BodyType::Dynamic)
+    makeDynamicSafely(bb, obj.name);
+  else if (def.type == BodyType::Kinematic)
+    bb->SetType(b2_kinematicBody);
+  bb->SetLinearVelocity(toB2(orZero(def.vx), orZero(def.vy)));
+  bb->SetAngularVelocity(static_cast<float>(orZero(def.angularVelocity) / kDeg));
+  bb->SetAwake(def.awake || !def.sleepingAllowed);
+  obj.body = body;
+  return body.get();
+}
+
+Body* addBody(DisplayObject& obj, BodyType type, const std::vector<FixtureDef>& fixtures) {
+  BodyDef def;
+  def.type = type;
+  return addBody(obj, def, fixtures);
+}
+
+Body* bodyOf(const DisplayObject& obj) {
+  auto* b = dynamic_cast<Body*>(obj.body.get());
+  return b && b->alive() ? b : nullptr;
+}
+
+void removeBody(DisplayObject& obj) { obj.body.reset(); }
+
+Body::~Body() {
+  if (b2_ && W().world) PhysicsAccess::destroy(*this);
+}
+
+BodyType Body::type() const {
+  if (!b2_) return BodyType::Static;
+  switch (b2_->GetType()) {
+    case b2_kinematicBody:
+      return BodyType::Kinematic;
+    case b2_dynamicBody:
+      return BodyType::Dynamic;
+    default:
+      return BodyType::Static;
+  }
+}
+
+void Body::setType(BodyType t) {
+  if (!b2_ || b2_->GetType() == toB2Type(t)) return;
+  if (t == BodyType::Dynamic) {
+    auto o = owner_.lock();
+    makeDynamicSafely(b2_, o ? o->name : std::string());
+  } else {
+    b2_->SetType(toB2Type(t));
+  }
+}
+
+int Body::fixtureCount() const {
+  int n = 0;
+  if (b2_)
+    for (const b2Fixture* f = b2_->GetFixtureList(); f; f = f->GetNext()) ++n;
+  return n;
+}
+
+bool Body::isBullet() const { return b2_ && b2_->IsBullet(); }
+void Body::setBullet(bool on) {
+  if (b2_) b2_->SetBullet(on);
+}
+double Body::gravityScale() const { return b2_ ? b2_->GetGravityScale() : 0; }
+void Body::setGravityScale(double s) {
+  if (b2_ && finite(s)) b2_->SetGravityScale(static_cast<float>(s));
+}
+double Body::linearDamping() const { return b2_ ? b2_->GetLinearDamping() : 0; }
+void Body::setLinearDamping(double d) {
+  if (b2_) b2_->SetLinearDamping(static_cast<float>(nonNegative(d, "linear damping", "")));
+}
+double Body::angularDamping() const { return b2_ ? b2_->GetAngularDamping() : 0; }
+void Body::setAngularDamping(double d) {
+  if (b2_) b2_->SetAngularDamping(static_cast<float>(nonNegative(d, "angular damping", "")));
+}
+bool Body::isFixedRotation() const { return b2_ && b2_->IsFixedRotation(); }
+void Body::setFixedRotation(bool on) {
+  if (!b2_ || b2_->IsFixedRotation() == on) return;
+  if (!on && b2_->GetType() == b2_dynamicBody && !inertiaSafe(b2_)) {
+    diagnostic(
+        "a body whose shapes are too small for their distance from its centre keeps a "
+        "fixed rotation");
+    return;
+  }
+  b2_->SetFixedRotation(on);
+}
+bool Body::isSleepingAllowed() const { return b2_ && b2_->IsSleepingAllowed(); }
+void Body::setSleepingAllowed(bool on) {
+  if (b2_) b2_->SetSleepingAllowed(on);
+}
+bool Body::isAwake() const { return b2_ && b2_->IsAwake(); }
+void Body::setAwake(bool on) {
+  if (b2_) b2_->SetAwake(on);
+}
+bool Body::isActive() const { return b2_ && b2_->IsEnabled(); }
+void Body::setActive(bool on) {
+  if (b2_ && !b2_->GetWorld()->IsLocked()) b2_->SetEnabled(on);
+}
+void Body::setSensor(bool on) {
+  if (b2_)
+    for (b2Fixture* f = b2_->GetFixtureList(); f; f = f->GetNext()) f->SetSensor(on);
+}
+
+Point Body::linearVelocity() const { return b2_ ? fromB2(b2_->GetLinearVelocity()) : Point{}; }
+void Body::setLinearVelocity(double vx, double vy) {
+  if (b2_ && finite(vx) && finite(vy)) b2_->SetLinearVelocity(toB2(vx, vy));
+}
+double Body::angularVelocity() const { return b2_ ? b2_->GetAngularVelocity() * kDeg : 0; }
+void Body::setAngularVelocity(double degPerSec) {
+  if (b2_ && finite(degPerSec)) b2_->SetAngularVelocity(static_cast<float>(degPerSec / kDeg));
+}
+double Body::mass() const { return b2_ ? b2_->GetMass() : 0; }
+Point Body::worldCenter() const { return b2_ ? fromB2(b2_->GetWorldCenter()) : Point{}; }
+
+void Body::applyTorque(double t) {
+  if (b2_ && finite(t)) b2_->ApplyTorque(static_cast<float>(t), true);
+}
+void Body::applyAngularImpulse(double i) {
+  if (b2_ && finite(i)) b2_->ApplyAngularImpulse(static_cast<float>(i), true);
+}
+void Body::applyLinearImpulse(double ix, double iy, double px, double py) {
+  if (b2_ && finite(ix) && finite(iy) && finite(px) && finite(py))
+    b2_->ApplyLinearImpulse(b2Vec2(static_cast<float>(ix), static_cast<float>(iy)), toB2(px, py),
+                            true);
+}
+void Body::applyForce(double fx, double fy, double px, double py) {
+  if (b2_ && finite(fx) && finite(fy) && finite(px) && finite(py))
+    b2_->ApplyForce(b2Vec2(static_cast<float>(fx), static_cast<float>(fy)), toB2(px, py), true);
+}
+
+// ---- Collision listeners --------------------------------------------------------------------
+
+int addCollisionListener(DisplayObject& obj, CollisionListener fn) {
+  World& w = W();
+  if (obj.removed() || !fn) return 0;
+  auto weak = obj.weak_from_this();
+  if (weak.expired()) return 0;
+  if (w.listeners.size() > 2 * w.listenersAtPurge) {
+    for (auto it = w.listeners.begin(); it != w.listeners.end();) {
+      auto o = it->second.obj.lock();
+      it = (!o || o->removed()) ? w.listeners.erase(it) : std::next(it);
+    }
+    w.listenersAtPurge = std::max<size_t>(16, w.listeners.size());
+  }
+  ListenerSet& set = w.listeners[&obj];
+  if (set.obj.lock().get() != &obj) {
+    set.obj = weak;
+    set.fns.clear();
+  }
+  int id = w.nextListenerId++;
+  set.fns.emplace_back(id, std::move(fn));
+  return id;
+}
+
+void removeCollisionListener(DisplayObject& obj, int id) {
+  auto it = W().listeners.find(&obj);
+  if (it == W().listeners.end()) return;
+  auto& fns = it->second.fns;
+  fns.erase(std::remove_if(fns.begin(), fns.end(), [id](const auto& p) { return p.first == id; }),
+            fns.end());
+}
+
+void removeCollisionListeners(DisplayObject& obj) { W().listeners.erase(&obj); }
+
+int addGlobalCollisionListener(CollisionListener fn) {
+  if (!fn) return 0;
+  int id = W().nextListenerId++;
+  W().global.emplace_back(id, std::move(fn));
+  return id;
+}
+
+void removeGlobalCollisionListener(int id) {
+  auto& g = W().global;
+  g.erase(std::remove_if(g.begin(), g.end(), [id](const auto& p) { return p.first == id; }),
+          g.end());
+}
+
+// ---- Joints ---------------------------------------------------------------------------------
+
+namespace {
+
+b2Body* jointBody(DisplayObject& o, const char* kind) {
+  Body* b = bodyOf(o);
+  if (!b) {
+    diagnostic(std::string("no ") + kind + " joint: '" + o.name + "' has no body");
+    return nullptr;
+  }
+  PhysicsAccess::pull(*b);
+  return b->b2();
+}
+
+bool jointPair(DisplayObject& a, DisplayObject& b, const char* kind, b2Body*& ba, b2Body*& bb) {
+  ba = jointBody(a, kind);
+  bb = jointBody(b, kind);
+  if (!ba || !bb) return false;
+  if (ba == bb) {
+    diagnostic(std::string("no ") + kind + " joint: both ends are the same body");
+    return false;
+  }
+  if (W().world->IsLocked()) return false;
+  return true;
+}
+
+bool finitePoint(Point p) { return finite(p.x) && finite(p.y); }
+
+bool anchorsOk(std::initializer_list<Point> pts, const char* kind) {
+  for (const Point& p : pts)
+    if (!finitePoint(p)) {
+      diagnostic(std::string("no ") + kind + " joint: non-finite anchor");
+      return false;
+    }
+  return true;
+}
+
+b2Vec2 unitAxis(Point axis, const char* kind) {
+  double len = std::hypot(axis.x, axis.y);
+  if (!finite(len) || len < 1e-9) {
+    diagnostic(std::string(kind) + " joint without an axis direction: straight down used");
+    return {0.0f, 1.0f};
+  }
+  return {static_cast<float>(axis.x / len), static_cast<float>(axis.y / len)};
+}
+
+}  // namespace
+
+JointPtr newDistanceJoint(DisplayObject& a, DisplayObject& b, Point anchorA, Point anchorB) {
+  b2Body *ba, *bb;
+  if (!jointPair(a, b, "distance", ba, bb) || !anchorsOk({anchorA, anchorB}, "distance"))
+    return nullptr;
+  b2DistanceJointDef d;
+  d.Initialize(ba, bb, toB2(anchorA.x, anchorA.y), toB2(anchorB.x, anchorB.y));
+  return PhysicsAccess::makeJoint(JointKind::Distance, d);
+}
+
+JointPtr newPivotJoint(DisplayObject& a, DisplayObject& b, Point anchor) {
+  b2Body *ba, *bb;
+  if (!jointPair(a, b, "pivot", ba, bb) || !anchorsOk({anchor}, "pivot")) return nullptr;
+  b2RevoluteJointDef d;
+  d.Initialize(ba, bb, toB2(anchor.x, anchor.y));
+  return PhysicsAccess::makeJoint(JointKind::Pivot, d);
+}
+
+JointPtr newPistonJoint(DisplayObject& a, DisplayObject& b, Point anchor, Point axis) {
+  b2Body *ba, *bb;
+  if (!jointPair(a, b, "piston", ba, bb) || !anchorsOk({anchor}, "piston")) return nullptr;
+  b2PrismaticJointDef d;
+  d.Initialize(ba, bb, toB2(anchor.x, anchor.y), unitAxis(axis, "piston"));
+  return PhysicsAccess::makeJoint(JointKind::Piston, d);
+}
+
+JointPtr newPulleyJoint(DisplayObject& a, DisplayObject& b, Point groundA, Point groundB,
+                        Point anchorA, Point anchorB, double ratio) {
+  b2Body *ba, *bb;
+  if (!jointPair(a, b, "pulley", ba, bb) ||
+      !anchorsOk({groundA, groundB, anchorA, anchorB}, "pulley"))
+    return nullptr;
+  if (!finite(ratio) || std::abs(ratio) <= 1e-3) {
+    diagnostic("pulley joint ratio must be a number other than 0; 1 used");
+    ratio = 1;
+  }
+  ratio = std::abs(ratio);
+  b2PulleyJointDef d;
+  d.Initialize(ba, bb, toB2(groundA.x, groundA.y), toB2(groundB.x, groundB.y),
+               toB2(anchorA.x, anchorA.y), toB2(anchorB.x, anchorB.y), static_cast<float>(ratio));
+  return PhysicsAccess::makeJoint(JointKind::Pulley, d);
+}
+
+JointPtr newWheelJoint(DisplayObject& a, DisplayObject& b, Point anchor, Point axis) {
+  b2Body *ba, *bb;
+  if (!jointPair(a, b, "wheel", ba, bb) || !anchorsOk({anchor}, "wheel")) return nullptr;
+  b2WheelJointDef d;
+  d.Initialize(ba, bb, toB2(anchor.x, anchor.y), unitAxis(axis, "wheel"));
+  JointPtr j = PhysicsAccess::makeJoint(JointKind::Wheel, d);
+  // A wheel without a spring would slide freely along its axis; start with a soft one.
+  j->setSpring(2.0, 0.7);
+  return j;
+}
+
+JointPtr newWeldJoint(DisplayObject& a, DisplayObject& b, Point anchor) {
+  b2Body *ba, *bb;
+  if (!jointPair(a, b, "weld", ba, bb) || !anchorsOk({anchor}, "weld")) return nullptr;
+  b2WeldJointDef d;
+  d.Initialize(ba, bb, toB2(anchor.x, anchor.y));
+  return PhysicsAccess::makeJoint(JointKind::Weld, d);
+}
+
+JointPtr newFrictionJoint(DisplayObject& a, DisplayObject& b, Point anchor) {
+  b2Body *ba, *bb;
+  if (!jointPair(a, b, "friction", ba, bb) || !anchorsOk({anchor}, "friction")) return nullptr;
+  b2FrictionJointDef d;
+  d.Initialize(ba, bb, toB2(anchor.x, anchor.y));
+  return PhysicsAccess::makeJoint(JointKind::Friction, d);
+}
+
+std::vector<JointPtr> jointsOf(const DisplayObject& obj) {
+  std::vector<JointPtr> out;
+  Body* b = bodyOf(obj);
+  if (!b) return out;
+  for (b2JointEdge* je = b->b2()->GetJointList(); je; je = je->next) {
+    auto it = W().joints.find(reinterpret_cast<Joint*>(je->joint->GetUserData().pointer));
+    if (it != W().joints.end()) out.push_back(it->second);
+  }
+  return out;
+}
+
+Joint::~Joint() {
+  if (b2_ && W().world && !W().world->IsLocked()) W().world->DestroyJoint(b2_);
+}
+
+void Joint::removeSelf() {
+  if (!b2_ || !W().world || W().world->IsLocked()) return;
+  JointPtr keep;
+  auto it = W().joints.find(this);
+  if (it != W().joints.end()) keep = it->second;
+  PhysicsAccess::forgetJoint(b2_);
+}
+
+namespace {
+DisplayObject* ownerOf(b2Body* b) {
+  auto* body = reinterpret_cast<Body*>(b->GetUserData().pointer);
+  if (!body) return nullptr;
+  auto o = PhysicsAccess::owner(*body).lock();
+  return o.get();
+}
+float f(double v) { return static_cast<float>(v); }
+}  // namespace
+
+DisplayObject* Joint::objectA() const { return b2_ ? ownerOf(b2_->GetBodyA()) : nullptr; }
+DisplayObject* Joint::objectB() const { return b2_ ? ownerOf(b2_->GetBodyB()) : nullptr; }
+Point Joint::anchorA() const { return b2_ ? fromB2(b2_->GetAnchorA()) : Point{}; }
+Point Joint::anchorB() const { return b2_ ? fromB2(b2_->GetAnchorB()) : Point{}; }
+Point Joint::reactionForce() const {
+  if (!b2_) return {};
+  b2Vec2 r = b2_->GetReactionForce(60.0f);
+  return {r.x, r.y};
+}
+double Joint::reactionTorque() const { return b2_ ? b2_->GetReactionTorque(60.0f) : 0; }
+
+namespace {
+template <class T>
+constexpr b2JointType typeOf();
+template <>
+constexpr b2JointType typeOf<b2RevoluteJoint>() {
+  return e_revoluteJoint;
+}
+template <>
+constexpr b2JointType typeOf<b2PrismaticJoint>() {
+  return e_prismaticJoint;
+}
+template <>
+constexpr b2JointType typeOf<b2WheelJoint>() {
+  return e_wheelJoint;
+}
+template <>
+constexpr b2JointType typeOf<b2DistanceJoint>() {
+  return e_distanceJoint;
+}
+template <>
+constexpr b2JointType typeOf<b2WeldJoint>() {
+  return e_weldJoint;
+}
+template <>
+constexpr b2JointType typeOf<b2FrictionJoint>() {
+  return e_frictionJoint;
+}
+template <>
+constexpr b2JointType typeOf<b2PulleyJoint>() {
+  return e_pulleyJoint;
+}
+// The joint as its own kind, or nothing when it is of another kind (or removed).
+template <class T>
+T* as(b2Joint* j) {
+  return j && j->GetType() == typeOf<T>() ? static_cast<T*>(j) : nullptr;
+}
+}  // namespace
+
+bool Joint::isMotorEnabled() const {
+  if (auto* r = as<b2RevoluteJoint>(b2_)) return r->IsMotorEnabled();
+  if (auto* p = as<b2PrismaticJoint>(b2_)) return p->IsMotorEnabled();
+  if (auto* w = as<b2WheelJoint>(b2_)) return w->IsMotorEnabled();
+  return false;
+}
+void Joint::setMotorEnabled(bool on) {
+  if (auto* r = as<b2RevoluteJoint>(b2_)) r->EnableMotor(on);
+  if (auto* p = as<b2PrismaticJoint>(b2_)) p->EnableMotor(on);
+  if (auto* w = as<b2WheelJoint>(b2_)) w->EnableMotor(on);
+}
+double Joint::motorSpeed() const {
+  if (auto* r = as<b2RevoluteJoint>(b2_)) return r->GetMotorSpeed() * kDeg;
+  if (auto* p = as<b2PrismaticJoint>(b2_)) return p->GetMotorSpeed() * kScale;
+  if (auto* w = as<b2WheelJoint>(b2_)) return w->GetMotorSpeed() * kDeg;
+  return 0;
+}
+void Joint::setMotorSpeed(double s) {
+  if (!finite(s)) return;
+  if (auto* r = as<b2RevoluteJoint>(b2_)) r->SetMotorSpeed(f(s / kDeg));
+  if (auto* p = as<b2PrismaticJoint>(b2_)) p->SetMotorSpeed(toMetres(s));
+  if (auto* w = as<b2WheelJoint>(b2_)) w->SetMotorSpeed(f(s / kDeg));
+}
+double Joint::maxMotorTorque() const {
+  if (auto* r = as<b2RevoluteJoint>(b2_)) return r->GetMaxMotorTorque();
+  if (auto* w = as<b2WheelJoint>(b2_)) return w->GetMaxMotorTorque();
+  return 0;
+}
+void Joint::setMaxMotorTorque(double t) {
+  if (!finite(t)) return;
+  t = std::abs(t);
+  if (auto* r = as<b2RevoluteJoint>(b2_)) r->SetMaxMotorTorque(f(t));
+  if (auto* w = as<b2WheelJoint>(b2_)) w->SetMaxMotorTorque(f(t));
+}
+double Joint::maxMotorForce() const {
+  if (auto* p = as<b2PrismaticJoint>(b2_)) return p->GetMaxMotorForce();
+  return 0;
+}
+void Joint::setMaxMotorForce(double force) {
+  if (!finite(force)) return;
+  if (auto* p = as<b2PrismaticJoint>(b2_)) p->SetMaxMotorForce(f(std::abs(force)));
+}
+
+bool Joint::isLimitEnabled() const {
+  if (auto* r = as<b2RevoluteJoint>(b2_)) return r->IsLimitEnabled();
+  if (auto* p = as<b2PrismaticJoint>(b2_)) return p->IsLimitEnabled();
+  if (auto* w = as<b2WheelJoint>(b2_)) return w->IsLimitEnabled();
+  return false;
+}
+void Joint::setLimitEnabled(bool on) {
+  if (auto* r = as<b2RevoluteJoint>(b2_)) r->EnableLimit(on);
+  if (auto* p = as<b2PrismaticJoint>(b2_)) p->EnableLimit(on);
+  if (auto* w = as<b2WheelJoint>(b2_)) w->EnableLimit(on);
+}
+void Joint::setLimits(double lower, double upper) {
+  if (!finite(lower) || !finite(upper)) {
+    diagnostic("joint limits must be numbers; ignored");
+    return;
+  }
+  if (lower > upper) std::swap(lower, upper);
+  if (auto* r = as<b2RevoluteJoint>(b2_)) r->SetLimits(f(lower / kDeg), f(upper / kDeg));
+  if (auto* p = as<b2PrismaticJoint>(b2_)) p->SetLimits(toMetres(lower), toMetres(upper));
+  if (auto* w = as<b2WheelJoint>(b2_)) w->SetLimits(toMetres(lower), toMetres(upper));
+}
+double Joint::lowerLimit() const {
+  if (auto* r = as<b2RevoluteJoint>(b2_)) return r->GetLowerLimit() * kDeg;
+  if (auto* p = as<b2PrismaticJoint>(b2_)) return p->GetLowerLimit() * kScale;
+  if (auto* w = as<b2WheelJoint>(b2_)) return w->GetLowerLimit() * kScale;
+  return 0;
+}
+double Joint::upperLimit() const {
+  if (auto* r = as<b2RevoluteJoint>(b2_)) return r->GetUpperLimit() * kDeg;
+  if (auto* p = as<b2PrismaticJoint>(b2_)) return p->GetUpperLimit() * kScale;
+  if (auto* w = as<b2WheelJoint>(b2_)) return w->GetUpperLimit() * kScale;
+  return 0;
+}
+
+void Joint::setSpring(double frequency, double dampingRatio) {
+  if (!b2_) return;
+  if (!finite(frequency) || frequency < 0 || !finite(dampingRatio) || dampingRatio < 0) {
+    diagnostic("joint spring needs a non-negative frequency and damping ratio; ignored");
+    return;
+  }
+  float stiffness = 0, damping = 0;
+  b2Body* a = b2_->GetBodyA();
+  b2Body* b = b2_->GetBodyB();
+  if (auto* w = as<b2WheelJoint>(b2_)) {
+    if (frequency > 0) b2LinearStiffness(stiffness, damping, f(frequency), f(dampingRatio), a, b);
+    w->SetStiffness(stiffness);
+    w->SetDamping(damping);
+  } else if (auto* d = as<b2DistanceJoint>(b2_)) {
+    if (frequency > 0) {
+      b2LinearStiffness(stiffness, damping, f(frequency), f(dampingRatio), a, b);
+      d->SetMinLength(0.0f);
+      d->SetMaxLength(b2_maxFloat);
+    } else {
+      d->SetMinLength(d->GetLength());
+      d->SetMaxLength(d->GetLength());
+    }
+    d->SetStiffness(stiffness);
+    d->SetDamping(damping);
+  } else if (auto* wd = as<b2WeldJoint>(b2_)) {
+    if (frequency > 0) b2AngularStiffness(stiffness, damping, f(frequency), f(dampingRatio), a, b);
+    wd->SetStiffness(stiffness);
+    wd->SetDamping(damping);
+  } else {
+    return;
+  }
+  PhysicsAccess::setSpringMemo(*this, frequency, dampingRatio);
+}
+double Joint::springFrequency() const { return b2_ ? frequency_ : 0; }
+double Joint::springDampingRatio() const { return b2_ ? dampingRatio_ : 0; }
+
+double Joint::length() const {
+  if (auto* d = as<b2DistanceJoint>(b2_)) return d->GetLength() * kScale;
+  return 0;
+}
+void Joint::setLength(double units) {
+  if (!finite(units)) return;
+  if (auto* d = as<b2DistanceJoint>(b2_)) {
+    bool rigid = d->GetMinLength() == d->GetMaxLength();
+    d->SetLength(toMetres(std::abs(units)));
+    if (rigid) {
+      d->SetMinLength(d->GetLength());
+      d->SetMaxLength(d->GetLength());
+    }
+  }
+}
+double Joint::maxForce() const {
+  if (auto* fr = as<b2FrictionJoint>(b2_)) return fr->GetMaxForce();
+  return 0;
+}
+void Joint::setMaxForce(double force) {
+  if (auto* fr = as<b2FrictionJoint>(b2_))
+    fr->SetMaxForce(f(nonNegative(force, "friction force", "")));
+}
+double Joint::maxTorque() const {
+  if (auto* fr = as<b2FrictionJoint>(b2_)) return fr->GetMaxTorque();
+  return 0;
+}
+void Joint::setMaxTorque(double t) {
+  if (auto* fr = as<b2FrictionJoint>(b2_))
+    fr->SetMaxTorque(f(nonNegative(t, "friction torque", "")));
+}
+double Joint::ratio() const {
+  if (auto* p = as<b2PulleyJoint>(b2_)) return p->GetRatio();
+  return 0;
+}
+
+double Joint::jointAngle() const {
+  if (auto* r = as<b2RevoluteJoint>(b2_)) return r->GetJointAngle() * kDeg;
+  if (auto* w = as<b2WheelJoint>(b2_)) return w->GetJointAngle() * kDeg;
+  return 0;
+}
+double Joint::jointSpeed() const {
+  if (auto* r = as<b2RevoluteJoint>(b2_)) return r->GetJointSpeed() * kDeg;
+  if (auto* w = as<b2WheelJoint>(b2_)) return w->GetJointAngularSpeed() * kDeg;
+  if (auto* p = as<b2PrismaticJoint>(b2_)) return p->GetJointSpeed() * kScale;
+  return 0;
+}
+double Joint::jointTranslation() const {
+  if (auto* p = as<b2PrismaticJoint>(b2_)) return p->GetJointTranslation() * kScale;
+  if (auto* w = as<b2WheelJoint>(b2_)) return w->GetJointTranslation() * kScale;
+  return 0;
+}
+
+}  // namespace eng
