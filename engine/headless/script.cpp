@@ -137,6 +137,7 @@ struct ScriptDriver {
   double untilMs = 0;
   uint64_t untilFrame = 0;
   bool byFrames = false;
+  bool started = false;               // a step other than a wait has run
   std::vector<ScriptStep> afterDraw;  // shots and dumps of this frame
 };
 
@@ -166,6 +167,7 @@ void runScriptStep() {
     }
     if (d.next >= d.steps.size() || r.exitRequested) return;
     const ScriptStep s = d.steps[d.next++];
+    if (s.op != ScriptStep::WaitMs) d.started = true;
     switch (s.op) {
       case ScriptStep::Touch:
         injectTouch(s.phase, s.id, s.x, s.y);
@@ -194,7 +196,8 @@ void runScriptStep() {
       case ScriptStep::WaitMs:
         d.waiting = true;
         d.byFrames = false;
-        d.untilMs = r.now + s.amount;
+        // The first frame already lies 1/60 s after start; a script's time counts from start.
+        d.untilMs = (d.started ? r.now : 0) + s.amount;
         break;
       case ScriptStep::WaitFrames:
         d.waiting = true;

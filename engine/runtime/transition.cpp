@@ -112,7 +112,8 @@ void runTweens() {
       t->begun = true;
       for (int i = 0; i < 6; ++i) t->from[i] = *field(*o, i);
     }
-    double k = t->p.time <= 0 ? 1 : std::min((r.now - t->start) / t->p.time, 1.0);
+    double gone = r.now - t->start;
+    double k = gone + 1e-6 >= t->p.time ? 1 : std::max(gone / t->p.time, 0.0);
     double e = k >= 1 ? 1 : ease(t->p.easing, k);
     for (int i = 0; i < 6; ++i) {
       const auto& to = target(t->p, i);

@@ -95,7 +95,8 @@ void runSceneTransition() {
   Runtime& r = rt();
   SceneTransition& tr = r.sceneTransition;
   if (!tr.active) return;
-  double k = std::clamp((r.now - tr.start) / tr.time, 0.0, 1.0);
+  double gone = r.now - tr.start;
+  double k = gone + 1e-6 >= tr.time ? 1 : std::clamp(gone / tr.time, 0.0, 1.0);
   Scene* to = sceneNamed(tr.to);
   Scene* from = tr.from.empty() ? nullptr : sceneNamed(tr.from);
   GroupPtr nv = to ? to->view : nullptr, ov = from ? from->view : nullptr;
