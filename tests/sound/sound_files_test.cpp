@@ -106,7 +106,8 @@ TEST_F(SoundFiles, EverySoundDecodesAudibleAndBelowMinusThreeDbfs) {
     EXPECT_GT(toDb(peak), -20.0) << "too quiet to hear";
     if (s.use == Use::Effect) {
       EXPECT_LT(x.size(), size_t(4 * kRate)) << "an effect should be short";
-      // Effects die away to nothing rather than stop mid-sound.
+      // Effects rise from silence and die away to nothing: starting or ending one never steps.
+      EXPECT_LT(toDb(std::fabs(x.front())), -50.0);
       EXPECT_LT(toDb(rms(x, x.size() - kRate / 100, kRate / 100)), -50.0);
     }
   }

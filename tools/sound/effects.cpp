@@ -62,6 +62,9 @@ Buffer finish(Buffer b, double room, double peak) {
   trimSilence(b, -70);
   fadeOut(b, 0.02);
   normalizePeak(b, peak);
+  // A breath of silence in front keeps the codec's pre-echo of a sharp onset out of the first
+  // sample, so starting the sound never steps.
+  b.insert(b.begin(), static_cast<size_t>(samples(0.004)), 0.f);
   return b;
 }
 
