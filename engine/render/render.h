@@ -13,6 +13,9 @@ namespace eng {
 // straight (not premultiplied) alpha; nullptr when the area is empty or drawing fails.
 std::shared_ptr<PixelImage> renderToPixels(DisplayObject& o, Box area, double scale);
 
+// Draws the stage into the window now and shows it (the frame loop does this every frame).
+void renderFrame();
+
 // Draws the whole window as it stands and writes it as PNG (full path); false on failure.
 bool saveScreenshot(const std::string& fullPath);
 

@@ -423,6 +423,11 @@ void afterDrawFrame() {
   dropUnused(*rr.renderer);
 }
 
+void renderFrame() {
+  drawFrame();
+  afterDrawFrame();
+}
+
 void updateOutputSize() {
   Runtime& rr = rt();
   if (!rr.renderer) return;

@@ -143,6 +143,7 @@ struct Runtime {
   bool exitRequested = false;
   int exitStatus = 0;
   bool suspended = false;
+  bool drawing = true;
 };
 
 Runtime& rt();

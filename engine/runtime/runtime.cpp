@@ -156,6 +156,7 @@ static void resetRun(Runtime& r) {
   r.exitStatus = 0;
   r.suspended = false;
   r.script.reset();
+  r.drawing = true;
 }
 
 bool init(const RunOptions& opts) {
@@ -230,10 +231,12 @@ void stepFrame(double dtMs) {
       fn(dtMs);
     }
   }
-  drawFrame();
+  if (r.drawing) drawFrame();
   if (r.script) onFrameDrawn();
-  afterDrawFrame();
+  if (r.drawing) afterDrawFrame();
 }
+
+void setDrawingEnabled(bool on) { rt().drawing = on; }
 
 int run(const std::function<void()>& startup) {
   Runtime& r = rt();

@@ -15,10 +15,10 @@ struct RunOptions {
   bool headless = false;
   int windowW = 960, windowH = 640;
   bool softwareRenderer = false;
-  std::string docsDir;       // "" = the user's per-application data folder
-  std::string resourceDir;   // "" = "res" next to the executable
-  std::string scriptFile;    // headless input script
-  bool trace = false;        // print scene changes and console lines to stdout
+  std::string docsDir;      // "" = the user's per-application data folder
+  std::string resourceDir;  // "" = "res" next to the executable
+  std::string scriptFile;   // headless input script
+  bool trace = false;       // print scene changes and console lines to stdout
   uint32_t seed = 0;
   long maxFrames = -1;       // stop after this many frames (-1: no limit)
   std::string platformName;  // "" = the real platform's name
@@ -32,7 +32,7 @@ bool parseRunOptions(int argc, char** argv, RunOptions& out, std::vector<std::st
 // Stage, clock and metrics, valid between init and shutdown.
 Group& stage();
 const ScreenMetrics& metrics();
-double nowMs();              // time of the current frame, ms since start
+double nowMs();  // time of the current frame, ms since start
 uint64_t frameNumber();
 const std::string& platformName();
 bool isHeadless();
@@ -47,6 +47,8 @@ int run(const std::function<void()>& startup);
 // Runs exactly one frame (tests and benchmarks); dtMs of virtual time passes.
 void stepFrame(double dtMs = 1000.0 / 60.0);
 void requestExit(int status = 0);
+// Frames skip drawing while off (benchmarks time the rest of a frame on its own).
+void setDrawingEnabled(bool on);
 void shutdown();
 
 // Platform: status bar, idle timer, opening a web address (never through a shell).

@@ -14,9 +14,9 @@ ScreenMetrics computeMetrics(int windowW, int windowH) {
   m.scale = std::min(windowW / m.screenW, windowH / m.screenH);
   m.offsetX = (windowW - m.screenW * m.scale) / 2;
   m.offsetY = (windowH - m.screenH * m.scale) / 2;
-  m.L = -m.offsetX / m.scale;
+  m.L = -m.offsetX / m.scale + 0.0;  // no negative zero in dumps
   m.R = m.screenW - m.L;
-  m.Ceiling = -m.offsetY / m.scale;
+  m.Ceiling = -m.offsetY / m.scale + 0.0;
   m.Bottom = m.screenH - m.Ceiling;
   m.realW = m.R - m.L;
   m.realH = m.Bottom - m.Ceiling;
