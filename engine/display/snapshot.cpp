@@ -13,27 +13,40 @@ namespace eng {
 namespace {
 
 inline uint8_t toByte(double v) {
-  return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0));
+  return static_cast<uint8_t>(std::clamp(v, 0.0, 1.0) * 255.0 + 0.5);
 }
 
-// Source-over of a straight (not premultiplied) colour with opacity sa onto a straight texel.
-inline void blendOver(uint32_t& px, const double c[3], double sa) {
+// The disc's coverage from its squared distance to the centre of its unit square; the square root
+// is taken only on the soft rim.
+[[gnu::always_inline]] inline double discCoverage(double d2, double softness) {
+  double e0 = 0.5 - 2 * softness, e1 = 0.5;
+  if (d2 >= e1 * e1) return 0;
+  if (e0 >= e1) return 1;
+  if (e0 > 0 && d2 <= e0 * e0) return 1;
+  double x = std::clamp((std::sqrt(d2) - e0) / (e1 - e0), 0.0, 1.0);
+  return 1 - x * x * (3 - 2 * x);
+}
+
+// Source-over of a straight (not premultiplied) colour, given in 0..255, with opacity sa onto a
+// straight texel.
+inline void blendOver(uint32_t& px, const float c255[3], float sa) {
   auto* b = reinterpret_cast<uint8_t*>(&px);
-  double da = b[3] / 255.0;
-  double oa = sa + da * (1 - sa);
+  float keep = b[3] * (1.0f / 255.0f) * (1 - sa);
+  float oa = sa + keep;
   if (oa <= 0) {
     px = 0;
     return;
   }
-  double keep = da * (1 - sa);
-  for (int k = 0; k < 3; ++k) b[k] = toByte((c[k] * sa + (b[k] / 255.0) * keep) / oa);
-  b[3] = toByte(oa);
+  float inv = 1.0f / oa;
+  for (int k = 0; k < 3; ++k)
+    b[k] = static_cast<uint8_t>((c255[k] * sa + b[k] * keep) * inv + 0.5f);
+  b[3] = static_cast<uint8_t>(oa * 255.0f + 0.5f);
 }
 
 // Destination times one minus source alpha: the paint fades by the dab's coverage.
-inline void blendErase(uint32_t& px, double sa) {
+inline void blendErase(uint32_t& px, float sa) {
   auto* b = reinterpret_cast<uint8_t*>(&px);
-  b[3] = toByte((b[3] / 255.0) * (1 - sa));
+  b[3] = static_cast<uint8_t>(b[3] * (1 - sa) + 0.5f);
   if (b[3] == 0) px = 0;
 }
 
@@ -49,8 +62,9 @@ void paintShape(PixelImage& img, const Affine& m, const Box& local, const Color&
   if (ix0 >= ix1 || iy0 >= iy1) return;
   double opacity = std::clamp(double(fill.a) * alpha, 0.0, 1.0);
   if (opacity <= 0) return;
-  const double c[3] = {std::clamp<double>(fill.r, 0, 1), std::clamp<double>(fill.g, 0, 1),
-                       std::clamp<double>(fill.b, 0, 1)};
+  const float c[3] = {std::clamp(fill.r, 0.0f, 1.0f) * 255.0f,
+                      std::clamp(fill.g, 0.0f, 1.0f) * 255.0f,
+                      std::clamp(fill.b, 0.0f, 1.0f) * 255.0f};
   Affine inv = m.inverse();
   bool touched = false;
   for (int y = iy0; y < iy1; ++y) {
@@ -59,7 +73,7 @@ void paintShape(PixelImage& img, const Affine& m, const Box& local, const Color&
     for (int x = ix0; x < ix1; ++x, p.x += inv.a, p.y += inv.b) {
       double cov = coverage(p);
       if (cov <= 0) continue;
-      double sa = cov * opacity;
+      float sa = static_cast<float>(cov * opacity);
       if (erase)
         blendErase(row[x], sa);
       else
@@ -77,11 +91,8 @@ void paintShape(PixelImage& img, const Affine& m, const Box& local, const Color&
 }  // namespace
 
 double softDiscCoverage(double u, double v, double softness) {
-  double d = std::hypot(u - 0.5, v - 0.5);
-  double e0 = 0.5 - 2 * softness, e1 = 0.5;
-  if (e1 <= e0) return d < e1 ? 1 : 0;
-  double x = std::clamp((d - e0) / (e1 - e0), 0.0, 1.0);
-  return 1 - x * x * (3 - 2 * x);
+  double du = u - 0.5, dv = v - 0.5;
+  return discCoverage(du * du + dv * dv, softness);
 }
 
 std::shared_ptr<SoftDisc> newSoftDisc(Group* parent, double x, double y, double radius,
@@ -154,13 +165,29 @@ void Snapshot::invalidate() {
   double sx = paint_->w / std::max(width, 1e-9), sy = paint_->h / std::max(height, 1e-9);
   Affine toTexels{sx, 0, 0, sy, width * 0.5 * sx, height * 0.5 * sy};
   Affine m = toTexels * canvas_->localTransform();
-  Dirty d{paint_->w, paint_->h, 0, 0};
-  for (const auto& o : items) drawObject(*o, m, canvas_->alpha, d);
-  for (const auto& o : items) o->removeSelf();
-  if (d.x0 < d.x1 && d.y0 < d.y1) {
-    ++paint_->version;
-    refreshShown(d);
+  // Boxes of what changed, neighbours merged while that costs no more than keeping them apart, so
+  // a long stroke under a mask refreshes little more than the texels it touched.
+  std::vector<Dirty> changed;
+  auto area = [](const Dirty& r) { return long(r.x1 - r.x0) * (r.y1 - r.y0); };
+  for (const auto& o : items) {
+    Dirty d{paint_->w, paint_->h, 0, 0};
+    drawObject(*o, m, canvas_->alpha, d);
+    if (d.x0 >= d.x1 || d.y0 >= d.y1) continue;
+    if (!changed.empty()) {
+      Dirty& last = changed.back();
+      Dirty both{std::min(last.x0, d.x0), std::min(last.y0, d.y0), std::max(last.x1, d.x1),
+                 std::max(last.y1, d.y1)};
+      if (area(both) <= area(last) + area(d)) {
+        last = both;
+        continue;
+      }
+    }
+    changed.push_back(d);
   }
+  for (const auto& o : items) o->removeSelf();
+  if (changed.empty()) return;
+  ++paint_->version;
+  for (const Dirty& d : changed) refreshShown(d);
 }
 
 void Snapshot::clear() {
@@ -208,7 +235,7 @@ void Snapshot::refreshShown(const Dirty& d) {
       }
       double u = ((lb.xMin + (x + 0.5) * ux) - mx_) * kx + 0.5;
       double cov = mask_->sample(u, v);
-      uint32_t a = static_cast<uint32_t>(std::lround((px >> 24) * cov));
+      uint32_t a = static_cast<uint32_t>((px >> 24) * cov + 0.5);
       dst[x] = a ? ((px & 0x00ffffffu) | (a << 24)) : 0;
     }
   }
