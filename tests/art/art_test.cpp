@@ -1,0 +1,182 @@
+// Generated interface pictures: every key the screens name has a row and its files, the -hd twin
+// is exactly twice the size, stretched pictures keep their shape, multiply pictures stay black.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/media/picture.h"
+#include "game/scene/helper/image_rows.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The keys the start-up, designer, driving, overlay, level select, ambient and menu screens ask
+// the catalogue for.
+std::vector<std::string> screenKeys() {
+  std::vector<std::string> keys = {
+      // start-up and loading cover
+      "loading_bkg", "loading", "logo",
+      // designer
+      "brushColor", "brushCrayon", "brushEraser", "brushMarker", "draw_bkg", "fence", "lamp",
+      "twig", "item_frame", "size_item", "skeleton", "floor", "draw_home", "draw_home1",
+      "draw_next", "draw_next1", "control_scale_big", "control_scale_small", "control_rota",
+      "control_delete", "eraser", "pen_on",
+      // driving: backdrop, goal house, frame, buttons
+      "scene_fast_bkg", "scene_mid_bkg", "scene_far_bkg", "moon", "cover_house", "play_frame",
+      "pause_pause", "closeMusic1", "closeMusic2", "turn", "horn",
+      // result overlays
+      "win_frame", "win_home", "win_restart", "win_next", "star_frame", "stars", "fail_death",
+      "fail_replay", "pause_bar", "pause_replay", "pause_home", "pause_resume",
+      // level select
+      "scene_bkg", "bkg_frame", "pumpkin", "tombstone", "level_star_frame", "level_star",
+      "select_lock", "dot_white", "dot_black",
+      // film grain
+      "screenSnow", "line1", "line2", "line3", "frontBlack",
+      // home
+      "cover_rope", "cover_title", "cover_floor", "cover_start", "cover_gallery", "cover_parent",
+      "test",
+      // template picker and gallery
+      "free_frame", "scene_home", "gallery_trash", "gallery_delete", "gallery_camera", "item_trash",
+      "item_camera",
+      // parental gate
+      "calc_base", "delete", "calc_equivalent", "calc_add", "calc_numBase"};
+  for (int i = 1; i <= 13; ++i) keys.push_back("pen" + std::to_string(i));
+  for (int i = 1; i <= 9; ++i) keys.push_back("calc_num" + std::to_string(i));
+  for (int i = 1; i <= 6; ++i) keys.push_back("coloured" + std::to_string(i));
+  return keys;
+}
+
+// Sound ids of the game's sound table.
+const std::set<int> kSoundIds = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 21,
+                                 22, 29, 31, 32, 33, 36, 41, 51, 52, 53, 55, 56, 57, 58, 59};
+
+fs::path resFile(const ImageEntry& row, const std::string& key, const std::string& suffix) {
+  return fs::path(GRUMBCAR_RES_DIR) / (row.path + key + suffix + ".png");
+}
+
+bool isFileKind(const ImageEntry& row) { return row.type == kImage || row.type == kImage2; }
+
+TEST(InterfaceArt, EveryScreenKeyHasARow) {
+  auto rows = uiImageRows();
+  for (const std::string& key : screenKeys()) EXPECT_TRUE(rows.count(key)) << key;
+}
+
+TEST(InterfaceArt, FixedRowsKeepTheirKindFolderAndSize) {
+  struct Fixed {
+    const char* key;
+    const char* path;
+    double w, h;
+  };
+  const Fixed fixed[] = {
+      {"brushColor", "assets/images/draw_images/", 32, 32},
+      {"brushCrayon", "assets/images/draw_images/", 18, 18},
+      {"brushEraser", "assets/images/draw_images/", 16, 16},
+      {"brushMarker", "assets/images/draw_images/", 16, 16},
+      {"calc_add", "assets/images/scene/parentUI/number/", 24, 30},
+      {"calc_equivalent", "assets/images/scene/parentUI/number/", 24, 15},
+      {"calc_num1", "assets/images/scene/parentUI/number/", 7, 25},
+  };
+  auto rows = uiImageRows();
+  for (const Fixed& f : fixed) {
+    ASSERT_TRUE(rows.count(f.key)) << f.key;
+    const ImageEntry& row = rows.at(f.key);
+    EXPECT_EQ(row.type, kImage2) << f.key;
+    EXPECT_EQ(row.path, f.path) << f.key;
+    EXPECT_EQ(row.w.value_or(0), f.w) << f.key;
+    EXPECT_EQ(row.h.value_or(0), f.h) << f.key;
+  }
+  EXPECT_EQ(rows.at("calc_num1").tiedAudioId, 1);
+  const ImageEntry& test = rows.at("test");
+  EXPECT_EQ(test.type, kShapeRect);
+  EXPECT_EQ(test.width, 30);
+  EXPECT_EQ(test.height, 30);
+  EXPECT_EQ(test.size, 6);
+}
+
+TEST(InterfaceArt, FolderRowsEndWithASlash) {
+  for (const auto& [key, row] : uiImageRows()) {
+    if (!isFileKind(row)) continue;
+    ASSERT_FALSE(row.path.empty()) << key;
+    EXPECT_EQ(row.path.back(), '/') << key;
+  }
+}
+
+TEST(InterfaceArt, TiedSoundsAreSoundsOfTheGame) {
+  for (const auto& [key, row] : uiImageRows()) {
+    if (row.tiedAudioId) EXPECT_TRUE(kSoundIds.count(*row.tiedAudioId)) << key;
+  }
+}
+
+TEST(InterfaceArt, EveryPictureHasBothVariantsTheHdOneTwiceAsLarge) {
+  for (const auto& [key, row] : uiImageRows()) {
+    if (!isFileKind(row)) continue;
+    int w = 0, h = 0, hw = 0, hh = 0;
+    ASSERT_TRUE(eng::pictureSize(resFile(row, key, "").string(), &w, &h)) << key;
+    ASSERT_TRUE(eng::pictureSize(resFile(row, key, "-hd").string(), &hw, &hh)) << key;
+    EXPECT_GT(w, 0) << key;
+    EXPECT_EQ(hw, 2 * w) << key;
+    EXPECT_EQ(hh, 2 * h) << key;
+  }
+}
+
+TEST(InterfaceArt, StretchedPicturesHaveTheShapeOfTheirRow) {
+  for (const auto& [key, row] : uiImageRows()) {
+    if (row.type != kImage2) continue;
+    int w = 0, h = 0;
+    ASSERT_TRUE(eng::pictureSize(resFile(row, key, "-hd").string(), &w, &h)) << key;
+    double fileAspect = double(w) / h, rowAspect = *row.w / *row.h;
+    EXPECT_NEAR(fileAspect, rowAspect, rowAspect / std::min(w, h)) << key;
+  }
+}
+
+TEST(InterfaceArt, PicturesAreNotEmpty) {
+  for (const auto& [key, row] : uiImageRows()) {
+    if (!isFileKind(row)) continue;
+    auto px = eng::loadPixels(resFile(row, key, "").string());
+    ASSERT_TRUE(px) << key;
+    size_t covered = 0;
+    for (uint32_t p : px->rgba) covered += (p >> 24) > 0;
+    EXPECT_GT(covered, px->rgba.size() / 100) << key;
+  }
+}
+
+// Multiply blending brightens under texels whose colour is not black, so the grain and the
+// vignette darken through their coverage alone.
+TEST(InterfaceArt, MultiplyPicturesAreBlackUnderEveryTexel) {
+  auto rows = uiImageRows();
+  for (const char* key : {"screenSnow", "frontBlack"}) {
+    for (const char* suffix : {"", "-hd"}) {
+      auto px = eng::loadPixels(resFile(rows.at(key), key, suffix).string());
+      ASSERT_TRUE(px) << key << suffix;
+      size_t coloured = 0, covered = 0;
+      for (uint32_t p : px->rgba) {
+        coloured += (p & 0x00FFFFFFu) != 0;
+        covered += (p >> 24) > 0;
+      }
+      EXPECT_EQ(coloured, 0u) << key << suffix;
+      EXPECT_GT(covered, 0u) << key << suffix;
+    }
+  }
+}
+
+// Brush dabs are tinted with the pen colour, so they are white, round and soft at the rim.
+TEST(InterfaceArt, BrushDabsAreWhiteDiscsFadingOutwards) {
+  auto rows = uiImageRows();
+  for (const char* key : {"brushColor", "brushCrayon", "brushEraser", "brushMarker"}) {
+    auto px = eng::loadPixels(resFile(rows.at(key), key, "-hd").string());
+    ASSERT_TRUE(px) << key;
+    auto at = [&](int x, int y) { return px->rgba[size_t(y) * px->w + x]; };
+    uint32_t centre = at(px->w / 2, px->h / 2);
+    EXPECT_GT(centre >> 24, 200u) << key;
+    EXPECT_EQ(centre & 0x00FFFFFFu, 0x00FFFFFFu) << key;
+    EXPECT_EQ(at(0, 0) >> 24, 0u) << key;
+    EXPECT_LT(at(px->w / 2, 1) >> 24, centre >> 24) << key;
+  }
+}
+
+}  // namespace
