@@ -55,6 +55,21 @@ bool parseHeader(const uint8_t* p, FrameHeader& out) {
   return out.bytes > 4;
 }
 
+// The LAME extension after a Xing or Info tag stores the encoder's delay and padding in samples.
+uint64_t encoderTrim(const std::vector<uint8_t>& d, size_t tag) {
+  if (tag + 8 > d.size()) return 0;
+  uint32_t flags = uint32_t(d[tag + 4]) << 24 | uint32_t(d[tag + 5]) << 16 |
+                   uint32_t(d[tag + 6]) << 8 | uint32_t(d[tag + 7]);
+  size_t at = tag + 8 + ((flags & 1) ? 4 : 0) + ((flags & 2) ? 4 : 0) + ((flags & 4) ? 100 : 0) +
+              ((flags & 8) ? 4 : 0);
+  if (at + 24 > d.size() || std::string(d.begin() + long(at), d.begin() + long(at) + 4) != "LAME")
+    return 0;
+  const uint8_t* t = &d[at + 21];
+  uint64_t delay = (uint64_t(t[0]) << 4) | (t[1] >> 4);
+  uint64_t padding = (uint64_t(t[1] & 0x0F) << 8) | t[2];
+  return delay + padding;
+}
+
 double mp3Length(const std::vector<uint8_t>& d) {
   size_t pos = 0;
   if (d.size() >= 10 && d[0] == 'I' && d[1] == 'D' && d[2] == '3') {
@@ -77,6 +92,7 @@ double mp3Length(const std::vector<uint8_t>& d) {
   // Whole samples per rate, so a file of whole milliseconds gives exactly that many.
   double seconds = 0;
   uint64_t samples = 0;
+  uint64_t trimmed = 0;  // encoder delay and padding, which decoders drop
   int rate = 0;
   bool first = true;
   while (pos + 4 <= d.size() && parseHeader(&d[pos], h)) {
@@ -87,6 +103,7 @@ double mp3Length(const std::vector<uint8_t>& d) {
       if (tag + 4 <= d.size()) {
         std::string id(d.begin() + long(tag), d.begin() + long(tag) + 4);
         tagFrame = id == "Xing" || id == "Info" || id == "VBRI";
+        if (id == "Xing" || id == "Info") trimmed = encoderTrim(d, tag);
       }
       first = false;
     }
@@ -100,6 +117,7 @@ double mp3Length(const std::vector<uint8_t>& d) {
     }
     pos += size_t(h.bytes);
   }
+  if (samples > trimmed) samples -= trimmed;
   double ms = seconds * 1000.0 + (samples > 0 ? double(samples) * 1000.0 / rate : 0);
   return ms > 0 ? ms : -1;
 }

@@ -12,7 +12,9 @@
 namespace audiotest {
 
 // MPEG-1 Layer III, 32 kHz, 128 kbit/s, mono: 576-byte frames of 36 ms each.
-inline std::vector<uint8_t> mp3Frames(int frames, bool infoFrame = false, bool id3 = false) {
+// With infoFrame, a leading tag frame; trim > 0 adds the encoder's delay + padding in samples.
+inline std::vector<uint8_t> mp3Frames(int frames, bool infoFrame = false, bool id3 = false,
+                                      int delay = 0, int padding = 0) {
   std::vector<uint8_t> d;
   if (id3) {
     const uint8_t tag[10] = {'I', 'D', '3', 4, 0, 0, 0, 0, 0, 20};
@@ -28,7 +30,15 @@ inline std::vector<uint8_t> mp3Frames(int frames, bool infoFrame = false, bool i
     d[at + 3] = 0xC0;
     if (infoFrame && i == 0) {
       const char* id = "Info";
-      for (int k = 0; k < 4; ++k) d[at + 4 + 17 + size_t(k)] = uint8_t(id[k]);
+      size_t tag = at + 4 + 17;
+      for (int k = 0; k < 4; ++k) d[tag + size_t(k)] = uint8_t(id[k]);
+      if (delay || padding) {
+        const char* lame = "LAME3.100";
+        for (int k = 0; k < 9; ++k) d[tag + 8 + size_t(k)] = uint8_t(lame[k]);
+        d[tag + 8 + 21] = uint8_t(delay >> 4);
+        d[tag + 8 + 22] = uint8_t((delay & 15) << 4 | padding >> 8);
+        d[tag + 8 + 23] = uint8_t(padding & 255);
+      }
     }
   }
   return d;

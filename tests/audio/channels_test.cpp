@@ -42,6 +42,7 @@ TEST(SoundLength, ReadFromFrameHeadersAndWavHeader) {
   } cases[] = {
       {"plain.mp3", audiotest::mp3Frames(25), 900},
       {"tagged.mp3", audiotest::mp3Frames(10, true, true), 360},
+      {"trimmed.mp3", audiotest::mp3Frames(10, true, false, 576, 288), 333},
       {"one.wav", audiotest::wav(16000), 1000},
       {"junk.mp3", std::vector<uint8_t>(3000, 0x41), -1},
   };
