@@ -65,7 +65,7 @@ struct World {
   size_t listenersAtPurge = 16;
   std::vector<std::pair<int, CollisionListener>> global;
   int nextListenerId = 1;
-  bool hookInstalled = false;
+  bool shutdownHooked = false;
 };
 
 // Never destroyed, so bodies of objects that outlive static destruction still find it.
@@ -76,18 +76,30 @@ World& W() {
 
 void diagnostic(const std::string& line) { print("physics: " + line); }
 
+// The frame loop forgets its hooks when a run ends, so they are given again whenever the world
+// is made or started; the end of a run also ends the world.
+void hookIntoFrames() {
+  World& w = W();
+  setFrameHook(FrameHook::Physics, [](double) {
+    if (physics::isRunning()) physics::step(1.0 / 60.0);
+  });
+  if (!w.shutdownHooked) {
+    w.shutdownHooked = true;
+    onShutdown([] {
+      W().shutdownHooked = false;
+      physics::stop();
+      W().gravity.Set(0.0f, 9.8f);
+    });
+  }
+}
+
 void ensureWorld() {
   World& w = W();
   if (!w.world) {
     w.world = std::make_unique<b2World>(w.gravity);
     w.world->SetContactListener(&w.contacts);
     w.world->SetAllowSleeping(true);
-  }
-  if (!w.hookInstalled) {
-    w.hookInstalled = true;
-    setFrameHook(FrameHook::Physics, [](double) {
-      if (physics::isRunning()) physics::step(1.0 / 60.0);
-    });
+    hookIntoFrames();
   }
 }
 
@@ -566,6 +578,7 @@ namespace physics {
 
 void start() {
   ensureWorld();
+  hookIntoFrames();
   W().running = true;
   W().paused = false;
 }

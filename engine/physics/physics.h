@@ -24,14 +24,15 @@ constexpr double kUnitsPerMetre = 30;
 
 // start creates the world when there is none and runs it (also after pause); pause keeps every
 // body but stops stepping; stop destroys the world with every body and joint left in it (their
-// objects keep their last position; removed bodies and joints become inert).
+// objects keep their last position; removed bodies and joints become inert). The end of a run
+// (eng::shutdown) stops the world.
 void start();
 void pause();
 void stop();
 bool isRunning();  // started and not paused
 bool exists();     // a world exists (bodies can be added even before start)
 
-// m/s^2, (0, 9.8) until set; kept across stop and start.
+// m/s^2, (0, 9.8) until set; kept across stop and start, back to (0, 9.8) when a run ends.
 void setGravity(double gx, double gy);
 Point gravity();
 
