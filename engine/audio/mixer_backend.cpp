@@ -68,7 +68,8 @@ class MixerBackend : public Backend {
   }
 
   void start(int ch, const SoundHandle& s, const PlayOptions& o, double volume) override {
-    auto* ms = static_cast<MixerSound*>(s.get());
+    auto* ms = dynamic_cast<MixerSound*>(s.get());
+    if (!ms) return;  // loaded by an earlier backend of this run
     if (ms->music) {
       Mix_HaltChannel(0);
       Mix_VolumeMusic(toMix(volume));

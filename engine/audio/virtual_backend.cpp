@@ -117,7 +117,7 @@ class VirtualBackend : public Backend {
           continue;
         }
       }
-      double len = c.sound->lengthMs;
+      double len = c.sound->lengthMs > 0 ? c.sound->lengthMs : kUnknownLengthMs;
       c.pos += dtMs;
       while (c.pos >= len) {
         if (c.loopsLeft == 0) {
