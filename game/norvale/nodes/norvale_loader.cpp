@@ -1,0 +1,189 @@
+// Finding, checking, copying and building one level document.
+#include "game/norvale/nodes/norvale_loader.h"
+
+#include <algorithm>
+
+#include "engine/files/folders.h"  // Required for: the app's resource folder
+#include "game/norvale/helpers/nv_settings.h"
+
+NorvaleLoader::~NorvaleLoader() {
+  for (auto& kv : loadedJoints)
+    if (kv.second) kv.second->nvParentLoader = nullptr;
+}
+
+std::unique_ptr<NorvaleLoader> NorvaleLoader::initWithContentOfFile(const std::string& fileName,
+                                                                    const std::string& folder) {
+  if (fileName.empty()) nv_print("Invalid level file given!");
+  std::unique_ptr<NorvaleLoader> loader(new NorvaleLoader());
+  loader->loadNorvaleSceneFile(fileName,
+                               folder.empty() ? eng::folderPath(eng::Folder::Resource) : folder);
+  return loader;
+}
+
+void NorvaleLoader::loadNorvaleSceneFile(const std::string& fileName, const std::string& folder) {
+  NVSettings::sharedInstance().resourceDir = folder;
+  std::string path;
+  if (!fileName.empty()) {
+    if (!NorvaleSettings.levelsSubfolder.empty()) {
+      std::string inLevels = nv_joinPath(folder, NorvaleSettings.levelsSubfolder + "/" + fileName);
+      if (fileName.front() != '/' && nv_fileExists(inLevels)) path = inLevels;
+    }
+    if (path.empty() && nv_fileExists(nv_joinPath(folder, fileName)))
+      path = nv_joinPath(folder, fileName);
+  }
+  std::optional<NVTextFile> file;
+  if (!path.empty()) file = NVTextFile::open(path);
+  if (!file) {
+    nv_print("NORVALE ERROR: Level file not found.");
+    return;
+  }
+  auto root = NVDictionary::initWithContentOfFile(*file);
+  processLevelFileFromDictionary(*root);
+  root->removeSelf();
+}
+
+void NorvaleLoader::processLevelFileFromDictionary(const NVDictionary& d) {
+  auto text = [&](const char* key) {
+    auto o = d.objectForKey(key);
+    auto s = o ? o->stringValue() : nullptr;
+    return s ? *s : std::string();
+  };
+  if (text("Author") != "Orrin Tavel" || text("CreatedWith") != "Norvale") {
+    nv_print("This file was not created with Norvale or file is damaged.");
+    return;
+  }
+  static const NVDictionary empty;
+  auto prefs = d.dictForKey("ScenePreference");
+  if (!prefs) nv_print("Dictionary for key ScenePreference is not available");
+  const NVDictionary& p = prefs ? *prefs : empty;
+  nvSafeFrame = p.pointForKey("SafeFrame");
+  nvGameWorldRect = p.rectForKey("GameWorld");
+  nvBackgroundColor = p.rectForKey("BackgroundColor");
+  if (auto o = d.objectForKey("WBInfo"); o && o->dictValue())
+    nvWb = NVDictionary::initWithDictionary(o->dictValue());
+  auto copyList = [&](const char* key) -> NVArrayPtr {
+    auto a = d.arrayForKey(key);
+    return a ? NVArray::initWithArray(a) : NVArray::emptyArray();
+  };
+  nvNodes = copyList("NODES_INFO");
+  nvJoints = copyList("JOINTS_INFO");
+  nvParallaxes = copyList("PARALLAX_INFO");
+  nvGravityInfo = d.pointForKey("Gravity");
+  loaded_ = true;
+}
+
+void NorvaleLoader::instantiateObjects() {
+  createAllNodes();
+  createBackgroundColor();
+}
+
+void NorvaleLoader::createAllNodes() {
+  if (!loaded_ || !nvNodes) return;
+  for (size_t i = 1; i <= nvNodes->count(); ++i) {
+    auto node = nvNodes->dictAtIndex(static_cast<long>(i));
+    if (!node) continue;
+    auto type = node->objectForKey("NodeType");
+    auto s = type ? type->stringValue() : nullptr;
+    if (!s || *s != "NVLayer") continue;
+    auto layer = NVLayer::layerWithDictionary(node);
+    if (!layer) continue;
+    // A document has one top-level layer; an earlier one of several is not the main layer and
+    // would otherwise be left behind on removal.
+    if (mainNVLayer) mainNVLayer->removeSelf();
+    mainNVLayer = layer;
+  }
+}
+
+void NorvaleLoader::createBackgroundColor() {
+  if (!nvGameWorldRect || !nvBackgroundColor || !mainNVLayer) return;
+  if (loadedBackgroundObj) removeBackgroundColor();
+  const NVRect& w = *nvGameWorldRect;
+  const NVRect& c = *nvBackgroundColor;
+  auto rect = eng::newRect(w.origin.x, w.origin.y, std::max(0.0, w.size.width),
+                           std::max(0.0, w.size.height));
+  auto channel = [](double v) { return static_cast<float>(std::clamp(v * 255, 0.0, 1.0)); };
+  rect->setFillColor(channel(c.origin.x), channel(c.origin.y), channel(c.size.width));
+  mainNVLayer->insert(0, rect);
+  loadedBackgroundObj = rect;
+}
+
+void NorvaleLoader::removeBackgroundColor() {
+  if (!loadedBackgroundObj) return;
+  loadedBackgroundObj->removeSelf();
+  loadedBackgroundObj.reset();
+}
+
+bool NorvaleLoader::requireMainLayer() const {
+  if (mainNVLayer) return true;
+  nv_print(
+      "Norvale Error: Main Layer has not been created yet. Call this method after you have loaded "
+      "the level");
+  return false;
+}
+
+NVLayerPtr NorvaleLoader::layerWithUniqueName(const std::string& name) const {
+  if (!requireMainLayer()) return nullptr;
+  if (mainNVLayer->nvUniqueName == name) return mainNVLayer;
+  return mainNVLayer->layerWithUniqueName(name);
+}
+
+std::vector<NVSpritePtr> NorvaleLoader::allSprites() const {
+  if (!requireMainLayer()) return {};
+  return mainNVLayer->allSprites();
+}
+
+NVSpritePtr NorvaleLoader::spriteWithUniqueName(const std::string& name) const {
+  if (!requireMainLayer()) return nullptr;
+  return mainNVLayer->spriteWithUniqueName(name);
+}
+
+std::vector<NVSpritePtr> NorvaleLoader::spritesWithTag(double tag) const {
+  if (!requireMainLayer()) return {};
+  return mainNVLayer->spritesWithTag(tag);
+}
+
+void NorvaleLoader::createAllJoints() {
+  if (!loaded_ || !nvJoints) return;
+  for (size_t i = 1; i <= nvJoints->count(); ++i) {
+    auto info = nvJoints->dictAtIndex(static_cast<long>(i));
+    if (!info) {
+      nv_print("ERROR: joint info dictionary is nil");
+      continue;
+    }
+    auto j = NVJoint::jointWithDictionary(info, this);
+    if (j) loadedJoints[j->nvUniqueName] = j;
+  }
+}
+
+void NorvaleLoader::forgetJoint(const NVJoint* joint) {
+  for (auto it = loadedJoints.begin(); it != loadedJoints.end(); ++it)
+    if (it->second.get() == joint) {
+      loadedJoints.erase(it);
+      return;
+    }
+}
+
+void NorvaleLoader::removeSelf() {
+  if (removed_) return;
+  removed_ = true;
+  if (nvNodes) nvNodes->removeSelf();
+  if (nvJoints) nvJoints->removeSelf();
+  if (nvParallaxes) nvParallaxes->removeSelf();
+  nvNodes.reset();
+  nvJoints.reset();
+  nvParallaxes.reset();
+  nvSafeFrame.reset();
+  nvGameWorldRect.reset();
+  nvBackgroundColor.reset();
+  removeBackgroundColor();
+  nvGravityInfo.reset();
+  if (nvWb) nvWb->removeSelf();
+  nvWb.reset();
+  if (mainNVLayer) mainNVLayer->removeSelf();
+  mainNVLayer.reset();
+  mainLayer.reset();
+  for (auto& kv : loadedJoints)
+    if (kv.second) kv.second->nvParentLoader = nullptr;
+  loadedJoints.clear();
+  loaded_ = false;
+}

@@ -1,0 +1,28 @@
+// Joints between two sprites of one level, anchored where the sprites stand when it is made.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/physics/physics.h"
+#include "game/norvale/helpers/nv_plist.h"
+
+class NorvaleLoader;
+class NVSprite;
+
+class NVJoint : public std::enable_shared_from_this<NVJoint> {
+ public:
+  std::string nvUniqueName;
+  double nvTag = 0;
+  NorvaleLoader* nvParentLoader = nullptr;
+  std::shared_ptr<NVSprite> nvSpriteA, nvSpriteB;
+  std::string nvJointType = "distance";
+  eng::JointPtr physicsJoint;
+
+  // The record, also when no physics joint could be made; nothing without a dictionary.
+  static std::shared_ptr<NVJoint> jointWithDictionary(const NVDictionaryPtr& info,
+                                                      NorvaleLoader* loader);
+  void createJointFromDictionary(const NVDictionary& info);
+  void removeSelf();
+};
+using NVJointPtr = std::shared_ptr<NVJoint>;
