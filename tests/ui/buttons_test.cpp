@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/display/display_object.h"
+#include "engine/files/folders.h"
+#include "engine/media/picture.h"
 #include "engine/runtime/runtime.h"
 #include "game/scene/helper/ui.h"
 #include "tests/ui/ui_fixture.h"
@@ -278,6 +280,32 @@ TEST_F(SwipePage, TapReleasesWithTheFirstPicturesSound) {
   EXPECT_TRUE(sounding("props_13"));
   EXPECT_TRUE(cell->restingFace->isVisible);
   EXPECT_FALSE(cell->pressedFace->isVisible);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GroupButtons, FilePicturesComeAtTheirNaturalSizeFromTheirFolder) {
+  eng::PixelImage px;
+  px.w = 12;
+  px.h = 8;
+  px.rgba.assign(size_t(px.w * px.h), 0xFF0000FFu);
+  ASSERT_TRUE(eng::savePixelsPNG(px, eng::pathFor("car_s.png", eng::Folder::Documents)));
+  for (std::string area : {std::string("documents"), eng::folderPath(eng::Folder::Documents)}) {
+    std::vector<PictureRecord> thumb = {{"car_s.png", 2, area}};
+    thumb[0].xScale = 2;
+    GroupButtonOptions o;
+    o.defaultList = &thumb;
+    ButtonPtr b = newGroupButton(o);
+    auto img = std::dynamic_pointer_cast<eng::Image>(b->restingFace->at(0));
+    ASSERT_TRUE(img) << area;
+    EXPECT_DOUBLE_EQ(img->width, 12);
+    EXPECT_DOUBLE_EQ(img->height, 8);
+    EXPECT_EQ(img->folder, eng::folderPath(eng::Folder::Documents));
+    EXPECT_DOUBLE_EQ(b->restingFace->contentBounds().width(), 24);
+    EXPECT_DOUBLE_EQ(b->restingFace->contentBounds().height(), 16);
+  }
 }
 
 }  // namespace

@@ -48,21 +48,25 @@ std::shared_ptr<eng::Rect> touchArea(double w, double h, double alpha, eng::Grou
   return r;
 }
 
-eng::Folder storageArea(const std::string& path) {
-  if (path == "documents" || path == "DocumentsDirectory") return eng::Folder::Documents;
-  if (path == "temporary" || path == "TemporaryDirectory") return eng::Folder::Temporary;
-  return eng::Folder::Resource;
+// The folder a picture record names: "documents", "temporary", a folder path, or the resources
+// (returned as "").
+std::string storageFolder(const std::string& path) {
+  if (path == "documents" || path == "DocumentsDirectory")
+    return eng::folderPath(eng::Folder::Documents);
+  if (path == "temporary" || path == "TemporaryDirectory")
+    return eng::folderPath(eng::Folder::Temporary);
+  if (!path.empty() && path.front() == '/') return path;
+  return "";
 }
 
 eng::ObjectPtr fromFile(const PictureRecord& r) {
-  eng::Folder area = storageArea(r.path);
   auto img = std::make_shared<eng::Image>();
   img->path = r.name;
-  img->folder = area == eng::Folder::Resource ? "" : eng::folderPath(area);
+  img->folder = storageFolder(r.path);
   img->name = r.name;
+  std::string full = img->folder.empty() ? eng::pathFor(r.name) : img->folder + "/" + r.name;
   int w = 0, h = 0;
-  if (!eng::pictureSize(eng::pathFor(r.name, area), &w, &h))
-    eng::print("Picture file missing: " + r.name);
+  if (!eng::pictureSize(full, &w, &h)) eng::print("Picture file missing: " + full);
   img->width = w;
   img->height = h;
   return img;

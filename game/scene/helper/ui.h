@@ -59,7 +59,8 @@ struct ButtonOptions {
 ButtonPtr newButton(const ButtonOptions& opts);
 
 // One picture of a group button. type 2: the file `name` at its natural size from the storage
-// area `path` ("documents", "temporary", else the resources); otherwise the catalogue key `name`.
+// area `path` ("documents", "temporary", a folder's full path, else the resources); otherwise the
+// catalogue key `name`.
 struct PictureRecord {
   PictureRecord() = default;
   PictureRecord(std::string key, int kind = 0, std::string area = {})
