@@ -32,8 +32,11 @@ struct Renderer {
     bool used = false;
   };
   std::unordered_map<std::string, TextTex> texts;
+  // Geometry waiting to go to SDL in one call: same texture (or none) and blend.
   std::vector<SDL_Vertex> verts;
   std::vector<int> indices;
+  SDL_Texture* batchTex = nullptr;
+  SDL_BlendMode batchBlend = SDL_BLENDMODE_BLEND;
   ~Renderer();
 };
 
@@ -50,6 +53,9 @@ void drawObject(Renderer& r, DisplayObject& o, const Affine& toDevice, const Dra
 void drawChildren(Renderer& r, Group& g, const Affine& toDevice, const DrawState& st);
 // Groups with a mask come here instead of drawChildren (render/masked_group.cpp).
 void drawMaskedGroup(Renderer& r, Group& g, const Affine& toDevice, const DrawState& st);
+
+// Sends the waiting geometry to SDL; call it before any direct SDL drawing, clip or target change.
+void flushBatch(Renderer& r);
 
 // The texture of a picture file, device variant first; nullptr when missing.
 const Renderer::Tex* pictureTexture(Renderer& r, const std::string& path,

@@ -65,28 +65,46 @@ static SDL_Vertex vertex(Point p, SDL_Color c, float u = 0, float v = 0) {
   return {{static_cast<float>(p.x), static_cast<float>(p.y)}, c, {u, v}};
 }
 
-static void flush(Renderer& r, SDL_Texture* tex) {
+void flushBatch(Renderer& r) {
   if (!r.verts.empty() && !r.indices.empty()) {
-    SDL_RenderGeometry(r.sdl, tex, r.verts.data(), static_cast<int>(r.verts.size()),
+    if (r.batchTex) {
+      SDL_SetTextureBlendMode(r.batchTex, r.batchBlend);
+    } else {
+      SDL_SetRenderDrawBlendMode(r.sdl, r.batchBlend);
+    }
+    SDL_RenderGeometry(r.sdl, r.batchTex, r.verts.data(), static_cast<int>(r.verts.size()),
                        r.indices.data(), static_cast<int>(r.indices.size()));
   }
   r.verts.clear();
   r.indices.clear();
 }
 
+// Consecutive draws that share a texture and a blend go to SDL as one geometry call; returns the
+// index of the first vertex the caller adds.
+static int batch(Renderer& r, SDL_Texture* tex, BlendMode blend) {
+  SDL_BlendMode b = sdlBlend(blend);
+  if (tex != r.batchTex || b != r.batchBlend) {
+    flushBatch(r);
+    r.batchTex = tex;
+    r.batchBlend = b;
+  }
+  return static_cast<int>(r.verts.size());
+}
+
 // Convex polygon in local units, filled as a fan.
-static void fillConvex(Renderer& r, const std::vector<Point>& pts, const Affine& t, SDL_Color c) {
+static void fillConvex(Renderer& r, const std::vector<Point>& pts, const Affine& t, SDL_Color c,
+                       BlendMode blend) {
   if (pts.size() < 3 || c.a == 0) return;
+  int b = batch(r, nullptr, blend);
   for (const Point& p : pts) r.verts.push_back(vertex(t.apply(p), c));
   for (int i = 1; i + 1 < static_cast<int>(pts.size()); ++i) {
-    r.indices.insert(r.indices.end(), {0, i, i + 1});
+    r.indices.insert(r.indices.end(), {b, b + i, b + i + 1});
   }
-  flush(r, nullptr);
 }
 
 // A band of `width` local units centred on the polyline, with mitred joins.
 static void strokePath(Renderer& r, std::vector<Point> pts, bool closed, double width,
-                       const Affine& t, SDL_Color c) {
+                       const Affine& t, SDL_Color c, BlendMode blend) {
   std::vector<Point> clean;
   for (const Point& p : pts) {
     if (clean.empty() || std::hypot(p.x - clean.back().x, p.y - clean.back().y) > 1e-9) {
@@ -100,6 +118,7 @@ static void strokePath(Renderer& r, std::vector<Point> pts, bool closed, double 
   size_t n = clean.size();
   if (n < 2 || width <= 0 || c.a == 0) return;
   double hw = width / 2;
+  int base = batch(r, nullptr, blend);
   auto normal = [&](size_t i, size_t j) {
     double dx = clean[j].x - clean[i].x, dy = clean[j].y - clean[i].y, len = std::hypot(dx, dy);
     return Point{-dy / len, dx / len};
@@ -128,10 +147,9 @@ static void strokePath(Renderer& r, std::vector<Point> pts, bool closed, double 
     r.verts.push_back(vertex(t.apply({p.x - m.x * len, p.y - m.y * len}), c));
   }
   for (int k = 0; k + 1 < static_cast<int>(count); ++k) {
-    int a = 2 * k;
+    int a = base + 2 * k;
     r.indices.insert(r.indices.end(), {a, a + 1, a + 2, a + 1, a + 3, a + 2});
   }
-  flush(r, nullptr);
 }
 
 static std::vector<Point> rectPath(const Box& b, double radius) {
@@ -158,13 +176,12 @@ static double deviceScaleOf(const Affine& t) { return std::sqrt(std::abs(t.det()
 static void drawTextured(Renderer& r, SDL_Texture* tex, const Box& local, const Affine& t,
                          SDL_Color c, float u0, float v0, float u1, float v1, BlendMode blend) {
   if (!tex || c.a == 0 || local.empty()) return;
-  SDL_SetTextureBlendMode(tex, sdlBlend(blend));
+  int b = batch(r, tex, blend);
   r.verts.push_back(vertex(t.apply({local.xMin, local.yMin}), c, u0, v0));
   r.verts.push_back(vertex(t.apply({local.xMax, local.yMin}), c, u1, v0));
   r.verts.push_back(vertex(t.apply({local.xMax, local.yMax}), c, u1, v1));
   r.verts.push_back(vertex(t.apply({local.xMin, local.yMax}), c, u0, v1));
-  r.indices.insert(r.indices.end(), {0, 1, 2, 0, 2, 3});
-  flush(r, tex);
+  r.indices.insert(r.indices.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
 }
 
 static Renderer::Tex loadTexture(Renderer& r, const std::string& file) {
@@ -295,7 +312,6 @@ static std::vector<Point> circlePath(double radius, double devScale) {
 }
 
 static void drawShape(Renderer& r, DisplayObject& o, const Affine& t, float alpha) {
-  SDL_SetRenderDrawBlendMode(r.sdl, sdlBlend(o.blend));
   std::vector<Point> path;
   bool closed = true;
   if (o.kind == Kind::Rect) {
@@ -307,8 +323,10 @@ static void drawShape(Renderer& r, DisplayObject& o, const Affine& t, float alph
     path = static_cast<Line&>(o).points;
     closed = false;
   }
-  if (closed) fillConvex(r, path, t, color(o.fill, alpha));
-  if (o.strokeWidth > 0) strokePath(r, path, closed, o.strokeWidth, t, color(o.stroke, alpha));
+  if (closed) fillConvex(r, path, t, color(o.fill, alpha), o.blend);
+  if (o.strokeWidth > 0) {
+    strokePath(r, path, closed, o.strokeWidth, t, color(o.stroke, alpha), o.blend);
+  }
 }
 
 static SDL_Rect deviceRect(const Box& b) {
@@ -325,6 +343,7 @@ void drawChildren(Renderer& r, Group& g, const Affine& toDevice, const DrawState
     drawObject(r, *c, toDevice * c->localTransform(), st);
     if (i >= g.numChildren()) break;
   }
+  if (g.mask) flushBatch(r);  // the masked path reads back what its children drew
 }
 
 void drawObject(Renderer& r, DisplayObject& o, const Affine& t, const DrawState& in) {
@@ -345,14 +364,19 @@ void drawObject(Renderer& r, DisplayObject& o, const Affine& t, const DrawState&
         if (clip.w <= 0 || clip.h <= 0) return;
         st.clipped = true;
         st.clip = clip;
+        flushBatch(r);
         SDL_RenderSetClipRect(r.sdl, &st.clip);
       }
       if (g.mask) {
+        flushBatch(r);  // the masked path may switch the render target
         drawMaskedGroup(r, g, t, st);
       } else {
         drawChildren(r, g, t, st);
       }
-      if (o.kind == Kind::Container) SDL_RenderSetClipRect(r.sdl, in.clipped ? &in.clip : nullptr);
+      if (o.kind == Kind::Container) {
+        flushBatch(r);
+        SDL_RenderSetClipRect(r.sdl, in.clipped ? &in.clip : nullptr);
+      }
       break;
     }
     case Kind::Image:
@@ -407,6 +431,7 @@ static void drawScene(Renderer& r) {
   SDL_SetRenderDrawColor(r.sdl, bg.r, bg.g, bg.b, 255);
   SDL_RenderFillRect(r.sdl, &visible);
   if (rr.stage) drawObject(r, *rr.stage, d * rr.stage->localTransform(), {});
+  flushBatch(r);
   SDL_RenderSetClipRect(r.sdl, nullptr);
 }
 
@@ -456,6 +481,7 @@ std::shared_ptr<PixelImage> renderToPixels(DisplayObject& o, Box area, double sc
   bool wasVisible = o.isVisible;
   o.isVisible = true;
   drawObject(r, o, d * o.contentTransform(), {});
+  flushBatch(r);
   o.isVisible = wasVisible;
   auto img = std::make_shared<PixelImage>();
   img->w = w;
