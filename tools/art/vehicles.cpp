@@ -14,7 +14,7 @@ using namespace vk;
 constexpr double kCanvasW = 460, kCanvasH = 270;
 constexpr double kMaskW = 520, kMaskH = 380;  // transformed, it covers the canvas for every row
 constexpr double kMaskBase = 0.9425;          // the designer's own scale on every mask
-constexpr double kMaskGrow = 5;               // paint may reach a little under the frame's line
+constexpr double kMaskGrow = 6.5;             // paint may reach a little under the frame's line
 constexpr double kArch = 46;                  // arch radius around a wheel 80 units across
 constexpr double kModelScale = 0.2;           // finished model: the car at a fifth of its size
 
