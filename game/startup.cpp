@@ -2,6 +2,7 @@
 // and the logo page before the first frame is drawn.
 #include "game/startup.h"
 
+#include "engine/audio/sound_registry.h"
 #include "engine/files/folders.h"
 #include "engine/physics/physics.h"
 #include "engine/runtime/events.h"
@@ -15,6 +16,7 @@
 #include "game/scene/data/game.h"
 #include "game/scene/data/use_info.h"
 #include "game/scene/helper/image.h"
+#include "game/scene/helper/sound_list.h"
 #include "game/scene/home.h"
 #include "game/scene/loading.h"
 
@@ -35,6 +37,10 @@ void startGame() {
   eng::physics::start();
 
   saveData = new SaveData();
+
+  mySound = new eng::SoundRegistry();
+  mySoundLoader = new SoundCatalogue();
+  mySoundLoader->loadSounds();
 
   Game = new GameState();
   Game->start();

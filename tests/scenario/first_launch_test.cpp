@@ -24,12 +24,16 @@ double logoAlpha(const ScenarioRun& run, const std::string& dump) {
 }  // namespace
 
 TEST(FirstLaunch, CreatesDefaultsThenShowsTheLogoThenFadesToHome) {
+  // A dump is taken when its frame is drawn and the script goes on with the next frame, so these
+  // land on the frames at 2050, 2066.7, 2533.3 and 2550 ms.
   ScenarioRun run = runScenario("first_launch",
-                                "wait 2030\n"
-                                "dump before_fade.json\n"
-                                "wait 270\n"
-                                "dump mid_fade.json\n"
-                                "wait 500\n"
+                                "wait 2050\n"
+                                "dump fade_starts.json\n"
+                                "dump one_frame_in.json\n"
+                                "wait 450\n"
+                                "dump last_frame.json\n"
+                                "dump faded.json\n"
+                                "wait 300\n"
                                 "dump after.json\n");
   ASSERT_EQ(run.status, 0) << run.out;
 
@@ -49,11 +53,10 @@ TEST(FirstLaunch, CreatesDefaultsThenShowsTheLogoThenFadesToHome) {
     EXPECT_LT(found, home);
   }
 
-  EXPECT_DOUBLE_EQ(logoAlpha(run, "before_fade.json"), 1.0);
-  double mid = logoAlpha(run, "mid_fade.json");
-  EXPECT_GT(mid, 0.0);
-  EXPECT_LT(mid, 1.0);
-  EXPECT_NEAR(mid, 1.0 - 250.0 / 500.0, 0.05);
+  EXPECT_NEAR(logoAlpha(run, "fade_starts.json"), 1.0, 1e-9);
+  EXPECT_NEAR(logoAlpha(run, "one_frame_in.json"), 1.0 - (1000.0 / 60) / 500, 1e-3);
+  EXPECT_NEAR(logoAlpha(run, "last_frame.json"), (1000.0 / 60) / 500, 1e-3);
+  EXPECT_EQ(findNode(run.dump("faded.json"), "logo_page"), nullptr);
   EXPECT_EQ(findNode(run.dump("after.json"), "logo_page"), nullptr);
   EXPECT_EQ(run.dump("after.json").value("scene", ""), "scene.home");
 }
