@@ -109,15 +109,15 @@ void castle(cairo_t* cr, double x, double y, double s, Rgb c) {
 
 // Far hills with a castle and bare trees, open sky above: repeats sideways.
 void farHills(cairo_t* cr, double w, double h) {
-  Profile back{h * 0.5, {8, 6, 3}, {0.4, 2.0, 1.0}};
-  Profile front{h * 0.68, {6, 5, 2.5}, {2.2, 0.7, 2.9}};
-  castle(cr, w * 0.3, back.at(w * 0.3, w) + 6, 70, kHillFar);
+  Profile back{h * 0.36, {8, 6, 3}, {0.4, 2.0, 1.0}};
+  Profile front{h * 0.56, {6, 5, 2.5}, {2.2, 0.7, 2.9}};
+  castle(cr, w * 0.3, back.at(w * 0.3, w) + 6, 50, kHillFar);
   cairo_new_path(cr);
   profilePath(cr, back, w, h);
   color(cr, kHillFar);
   cairo_fill(cr);
   Rgb near = mix(kHillFar, kHill, 0.5);
-  for (double tx : {0.08, 0.62, 0.85}) deadTree(cr, w * tx, front.at(w * tx, w) + 4, 40, near);
+  for (double tx : {0.08, 0.62, 0.85}) deadTree(cr, w * tx, front.at(w * tx, w) + 4, 46, near);
   cairo_new_path(cr);
   profilePath(cr, front, w, h);
   color(cr, near);

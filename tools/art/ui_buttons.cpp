@@ -96,21 +96,39 @@ void noteGlyph(cairo_t* cr, double x, double y, double s) {
       cr, [&] { notePath(cr, x - s * 0.04, y, s); }, glyphLine(s));
 }
 
-// Turning a tipped car back onto its wheels: a car shape inside a circular arrow.
+// Turning a tipped car back onto its wheels: a flip arrow over a tilted little car.
 void turnGlyph(cairo_t* cr, double x, double y, double s) {
-  glyph(
-      cr, [&] { replayPath(cr, x, y, s * 1.05); }, glyphLine(s));
+  double cx = x, cy = y + s * 0.2, ro = s * 0.44, ri = s * 0.29;
+  double a0 = M_PI + 0.25, a1 = 2 * M_PI - 0.55;
+  auto arrow = [&] {
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, cx, cy, ro, a0, a1);
+    cairo_arc_negative(cr, cx, cy, ri, a1, a0);
+    cairo_close_path(cr);
+    double band = ro - ri, rm = (ro + ri) / 2;
+    double ux = std::cos(a1), uy = std::sin(a1), tx = -std::sin(a1), ty = std::cos(a1);
+    cairo_new_sub_path(cr);
+    cairo_move_to(cr, cx + ux * (ro + band * 0.6), cy + uy * (ro + band * 0.6));
+    cairo_line_to(cr, cx + ux * rm + tx * band * 1.8, cy + uy * rm + ty * band * 1.8);
+    cairo_line_to(cr, cx + ux * (ri - band * 0.6), cy + uy * (ri - band * 0.6));
+    cairo_close_path(cr);
+  };
+  glyph(cr, arrow, glyphLine(s));
   cairo_save(cr);
-  cairo_translate(cr, x, y + s * 0.02);
-  cairo_rotate(cr, -0.35);
+  cairo_translate(cr, x - s * 0.02, y + s * 0.16);
+  cairo_rotate(cr, -0.45);
+  double line = glyphLine(s) * 1.2;
   cairo_new_path(cr);
-  roundRect(cr, -s * 0.2, -s * 0.1, s * 0.4, s * 0.14, s * 0.05);
-  roundRect(cr, -s * 0.1, -s * 0.2, s * 0.2, s * 0.12, s * 0.05);
-  fillInk(cr, kRed, glyphLine(s) * 0.8);
+  roundRect(cr, -s * 0.26, -s * 0.08, s * 0.52, s * 0.17, s * 0.06);
+  roundRect(cr, -s * 0.13, -s * 0.2, s * 0.26, s * 0.16, s * 0.06);
+  fillInk(cr, kRed, line);
+  cairo_new_path(cr);
+  roundRect(cr, -s * 0.08, -s * 0.16, s * 0.16, s * 0.08, s * 0.02);
+  fillOnly(cr, kGlass);
   for (int i = -1; i <= 1; i += 2) {
     cairo_new_path(cr);
-    circle(cr, i * s * 0.12, s * 0.06, s * 0.06);
-    fillInk(cr, kTyre, glyphLine(s) * 0.6);
+    circle(cr, i * s * 0.15, s * 0.1, s * 0.075);
+    fillInk(cr, kTyre, line * 0.8);
   }
   cairo_restore(cr);
 }
@@ -255,7 +273,9 @@ void addButtonArt(Registry& r) {
   add(r, kPlay, "closeMusic2", 44, 44,
       round(kMusicColour,
             [](cairo_t* cr, double x, double y, double s) { noteGlyph(cr, x, y, s * 0.85); }));
-  add(r, kPlay, "turn", 56, 56, round(kAgainColour, turnGlyph));
+  add(r, kPlay, "turn", 56, 56, round(kAgainColour, [](cairo_t* cr, double x, double y, double s) {
+        turnGlyph(cr, x, y - s * 0.1, s * 1.25);
+      }));
   add(r, kPlay, "horn", 56, 56, round(kBlue, [](cairo_t* cr, double x, double y, double s) {
         hornGlyph(cr, x - s * 0.05, y, s * 0.95);
       }));

@@ -45,8 +45,8 @@ void crayonPath(cairo_t* cr, double w, double h) {
   cairo_line_to(cr, w * 0.42, h * 0.08);
   cairo_curve_to(cr, w * 0.46, h * 0.05, w * 0.54, h * 0.05, w * 0.58, h * 0.08);
   cairo_line_to(cr, r, h * 0.3);
-  cairo_line_to(cr, r, h * 0.92);
-  cairo_curve_to(cr, r, h * 0.96, l, h * 0.96, l, h * 0.92);
+  cairo_line_to(cr, r, h * 0.84);
+  cairo_curve_to(cr, r, h * 0.89, l, h * 0.89, l, h * 0.84);
   cairo_close_path(cr);
 }
 
@@ -63,17 +63,17 @@ DrawFn crayon(Rgb c) {
     cairo_clip_preserve(cr);
     // Paper wrapper with two stripes, then a shine down the left.
     cairo_new_path(cr);
-    cairo_rectangle(cr, 0, h * 0.42, w, h * 0.44);
+    cairo_rectangle(cr, 0, h * 0.42, w, h * 0.36);
     color(cr, mix(c, kWhite, 0.25));
     cairo_fill(cr);
-    for (double y : {h * 0.47, h * 0.79}) {
+    for (double y : {h * 0.46, h * 0.72}) {
       cairo_new_path(cr);
       cairo_rectangle(cr, 0, y, w, h * 0.035);
       color(cr, dark ? mix(c, kWhite, 0.5) : darker(c, 0.35));
       cairo_fill(cr);
     }
     cairo_new_path(cr);
-    roundRect(cr, l + 2, h * 0.22, 2.6, h * 0.66, 1.3);
+    roundRect(cr, l + 2, h * 0.22, 2.6, h * 0.58, 1.3);
     color(cr, kWhite, dark ? 0.35 : 0.5);
     cairo_fill(cr);
     cairo_restore(cr);
@@ -88,7 +88,8 @@ DrawFn crayon(Rgb c) {
 }
 
 void eraser(cairo_t* cr, double w, double h) {
-  double l = w * 0.18, top = h * 0.28, bw = w * 0.64, bh = h * 0.64;
+  // Sits to the left of its slot, clear of the size slider beside it.
+  double l = w * 0.1, top = h * 0.3, bw = w * 0.58, bh = h * 0.54;
   cairo_new_path(cr);
   roundRect(cr, l, top, bw, bh, 4);
   color(cr, kPink);
@@ -108,7 +109,7 @@ void eraser(cairo_t* cr, double w, double h) {
   // Crumbs from rubbing out.
   for (int i = 0; i < 3; ++i) {
     cairo_new_path(cr);
-    circle(cr, w * (0.3 + 0.2 * i), top - 4 - (i % 2) * 3, 1.3);
+    circle(cr, l + bw * (0.2 + 0.3 * i), top - 4 - (i % 2) * 3, 1.3);
     fillInk(cr, lighter(kPink, 0.3), 0.7);
   }
 }
@@ -282,12 +283,8 @@ void lamp(cairo_t* cr, double w, double h) {
   cairo_new_path(cr);
   roundRect(cr, x - 10, top + 23, 20, 5, 2);
   fillInk(cr, kNight, 1.6);
-  // A bat resting on the arm.
-  bat(cr, x + 11, top + 66, 18, kInk, true);
-  cairo_new_path(cr);
-  cairo_move_to(cr, x + 2, top + 62);
-  cairo_curve_to(cr, x + 10, top + 60, x + 14, top + 56, x + 14, top + 50);
-  strokeInk(cr, 1.8, kNight);
+  // A bat flutters round the light like a moth.
+  bat(cr, x + 13, top - 10, 16, kInk, true);
 }
 
 void twig(cairo_t* cr, double w, double h) {
@@ -353,15 +350,15 @@ void addDesignerArt(Registry& r) {
   for (int i = 0; i < 13; ++i) {
     Rgb c{pens[i][0] / 255.0, pens[i][1] / 255.0, pens[i][2] / 255.0};
     if (i == 12) c = Rgb{0.12, 0.11, 0.14};  // a black crayon still needs a visible edge
-    add(r, kPen, "pen" + std::to_string(i + 1), 28, 56, crayon(c));
+    add(r, kPen, "pen" + std::to_string(i + 1), 28, 50, crayon(c));
   }
-  add(r, kPen, "eraser", 28, 56, eraser);
-  add(r, kPen, "pen_on", 28, 56, penOn);
+  add(r, kPen, "eraser", 28, 50, eraser);
+  add(r, kPen, "pen_on", 28, 50, penOn);
 
   add(r, kDraw, "size_item", 70, 24, sizeTrack);
   add(r, kDraw, "skeleton", 24, 26, skull);
   add(r, kDraw, "floor", 600, 68, shelf);
-  add(r, kDraw, "fence", 150, 46, fence);
+  add(r, kDraw, "fence", 150, 60, fence);
   add(r, kDraw, "lamp", 44, 150, lamp);
   add(r, kDraw, "twig", 120, 36, twig);
   add(r, kDraw, "draw_bkg", 570, 360, drawWall);

@@ -68,7 +68,7 @@ void letterPath(cairo_t* cr, char c) {
 void title(cairo_t* cr, double w, double h) {
   // The sign board, a little crooked, with two rings where the ropes hold it.
   cairo_new_path(cr);
-  poly(cr, {6, 10, w - 4, 6, w - 8, h - 6, 10, h - 3});
+  poly(cr, {11, 14, w - 10, 10, w - 13, h - 11, 13, h - 9});
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   vgrad(cr, 0, h, lighter(kWoodDark, 0.1), darker(kWoodDark, 0.35));
   cairo_fill_preserve(cr);
@@ -76,7 +76,7 @@ void title(cairo_t* cr, double w, double h) {
   cairo_stroke_preserve(cr);
   strokeInk(cr, 15);
   cairo_new_path(cr);
-  poly(cr, {6, 10, w - 4, 6, w - 8, h - 6, 10, h - 3});
+  poly(cr, {11, 14, w - 10, 10, w - 13, h - 11, 13, h - 9});
   vgrad(cr, 0, h, lighter(kWoodDark, 0.1), darker(kWoodDark, 0.35));
   cairo_set_line_width(cr, 9);
   cairo_stroke_preserve(cr);
@@ -89,7 +89,7 @@ void title(cairo_t* cr, double w, double h) {
   }
   for (double x : {w / 2 - 84, w / 2 + 84}) {
     cairo_new_path(cr);
-    circle(cr, x, 8, 3.2);
+    circle(cr, x, 13, 3.2);
     fillInk(cr, kStone, 1.6);
   }
   // Letters, each its own colour, bobbing a little.
@@ -118,7 +118,7 @@ void title(cairo_t* cr, double w, double h) {
     cairo_restore(cr);
   }
   // A little bat has perched on the sign.
-  bat(cr, w - 30, 5, 22, kInk, true);
+  bat(cr, w - 34, 9, 20, kInk, true);
 }
 
 void rope(cairo_t* cr, double w, double h) {
@@ -170,8 +170,8 @@ void coverFloor(cairo_t* cr, double w, double h) {
     cairo_fill(cr);
   }
   // A tombstone and a pumpkin sit in the grass at the far ends.
-  tombstone(cr, 20, ground(28) + 1, 16, 20, true);
-  pumpkin(cr, w - 30, ground(w - 30) + 8, 22, 17, true);
+  tombstone(cr, 88, ground(96) + 1, 16, 20, true);
+  pumpkin(cr, w - 92, ground(w - 92) + 8, 22, 17, true);
 }
 
 // The haunted cottage at the end of every drive: a glowing door to drive into.

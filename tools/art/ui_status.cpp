@@ -173,8 +173,8 @@ void failBanner(cairo_t* cr, double w, double h) {
     color(cr, kInk);
     cairo_fill(cr);
     cairo_new_path(cr);
-    cairo_move_to(cr, gx + s * 12, gy - 17);
-    cairo_line_to(cr, gx + s * 4, gy - 15);
+    cairo_move_to(cr, gx + s * 12, gy - 14);
+    cairo_line_to(cr, gx + s * 5, gy - 18);
     strokeInk(cr, 1.6);
   }
   cairo_new_path(cr);
