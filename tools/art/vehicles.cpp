@@ -792,7 +792,7 @@ void drawSketch(cairo_t* cr, const Template& t) {
 void drawFrame(cairo_t* cr, const Template& t) {
   Silhouette s = t.silhouette();
   insideSilhouette(cr, s, [&] { t.details(Pen{cr, Mode::Frame}); });
-  outlineSilhouette(cr, s, 8, kInk);
+  outlineSilhouette(cr, s, 10, kInk);
 }
 
 void drawModel(cairo_t* cr, const Template& t) {
