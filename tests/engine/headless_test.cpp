@@ -1,4 +1,5 @@
 // Options, the headless script, dumps and off-screen drawing.
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -179,4 +180,70 @@ TEST_F(DrawTest, ScreenshotIsWrittenAsPng) {
   ASSERT_TRUE(eng::saveScreenshot(file.string()));
   EXPECT_GT(fs::file_size(file), 100u);
   fs::remove(file);
+}
+
+// Colour of one pixel of a capture, as R, G, B, A.
+static std::array<int, 4> pixelAt(const eng::PixelImage& img, int x, int y) {
+  const auto* p = reinterpret_cast<const uint8_t*>(&img.rgba[y * img.w + x]);
+  return {p[0], p[1], p[2], p[3]};
+}
+
+TEST_F(DrawTest, AlphaMultipliesDownTheTreeAndContainersClip) {
+  auto root = eng::newGroup(&eng::stage());
+  auto base = eng::newRect(50, 50, 100, 100, root.get());  // white, opaque
+  auto faded = eng::newGroup(root.get());
+  faded->alpha = 0.5;
+  auto dark = eng::newRect(25, 50, 50, 100, faded.get());
+  dark->setFillColor(0, 0, 0);
+  dark->alpha = 0.5;  // 0.25 in all: white to 75 %
+  auto clip = eng::newContainer(20, 20, root.get());
+  clip->x = 75;
+  clip->y = 50;
+  auto wide = eng::newRect(0, 0, 50, 50, clip.get());  // only 20 x 20 of it shows
+  wide->setFillColor(1, 0, 0);
+  auto mul = eng::newRect(75, 90, 50, 20, root.get());
+  mul->setFillColor(0, 0, 1);
+  mul->blend = eng::BlendMode::Multiply;
+  auto img = eng::renderToPixels(*root, {0, 0, 100, 100}, 1);
+  ASSERT_TRUE(img);
+  auto grey = pixelAt(*img, 10, 10);
+  EXPECT_NEAR(grey[0], 191, 3);
+  EXPECT_EQ(grey[3], 255);
+  EXPECT_EQ(pixelAt(*img, 75, 50), (std::array<int, 4>{255, 0, 0, 255}));
+  EXPECT_EQ(pixelAt(*img, 75, 35), (std::array<int, 4>{255, 255, 255, 255}));  // clipped off
+  EXPECT_EQ(pixelAt(*img, 90, 50), (std::array<int, 4>{255, 255, 255, 255}));
+  EXPECT_EQ(pixelAt(*img, 75, 95), (std::array<int, 4>{0, 0, 255, 255}));  // white times blue
+}
+
+TEST_F(DrawTest, PicturesUseTheDeviceVariantWhenItExists) {
+  fs::path dir = fs::temp_directory_path() / ("grumbcar_variants_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  auto writePng = [&](const std::string& name, int size, uint32_t rgba) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(
+        s, nullptr,
+        SDL_MapRGBA(s->format, rgba >> 24, (rgba >> 16) & 255, (rgba >> 8) & 255, rgba & 255));
+    ASSERT_EQ(IMG_SavePNG(s, (dir / name).c_str()), 0);
+    SDL_FreeSurface(s);
+  };
+  writePng("both.png", 4, 0xff0000ff);
+  writePng("both-hd.png", 8, 0x0000ffff);
+  writePng("plain.png", 4, 0x00ff00ff);
+  auto root = eng::newGroup(&eng::stage());
+  for (const char* name : {"both.png", "plain.png"}) {
+    auto pic = eng::newImageRect(name, 4, 4, root.get());
+    pic->folder = dir.string();
+    pic->x = name[0] == 'b' ? 2 : 8;
+    pic->y = 2;
+    pic->setFillColor(1, 1, 1, 1);
+  }
+  ASSERT_EQ(eng::metrics().imageSuffix, "-hd");
+  auto img = eng::renderToPixels(*root, {0, 0, 10, 4}, 2);
+  ASSERT_TRUE(img);
+  EXPECT_EQ(pixelAt(*img, 4, 4), (std::array<int, 4>{0, 0, 255, 255}));
+  EXPECT_EQ(pixelAt(*img, 16, 4), (std::array<int, 4>{0, 255, 0, 255}));
+  root->at(0)->setFillColor(1, 0, 0, 1);  // a tint multiplies the picture
+  img = eng::renderToPixels(*root, {0, 0, 10, 4}, 2);
+  EXPECT_EQ(pixelAt(*img, 4, 4), (std::array<int, 4>{0, 0, 0, 255}));
+  fs::remove_all(dir);
 }
