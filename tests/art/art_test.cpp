@@ -66,6 +66,19 @@ TEST(InterfaceArt, EveryScreenKeyHasARow) {
   for (const std::string& key : screenKeys()) EXPECT_TRUE(rows.count(key)) << key;
 }
 
+TEST(InterfaceArt, CatalogueHoldsBothHalvesWithoutClashes) {
+  auto ui = uiImageRows();
+  auto vehicles = vehicleImageRows();
+  auto all = imageRows();
+  for (const auto& [key, row] : vehicles)
+    EXPECT_FALSE(ui.count(key)) << key << " is in both halves";
+  EXPECT_EQ(all.size(), ui.size() + vehicles.size());
+  for (const char* key : {"cover_start", "screenSnow", "wheel1", "icon_paster14"}) {
+    EXPECT_TRUE(all.count(key)) << key;
+  }
+  EXPECT_EQ(all.at("cover_start").path, ui.at("cover_start").path);
+}
+
 TEST(InterfaceArt, FixedRowsKeepTheirKindFolderAndSize) {
   struct Fixed {
     const char* key;
@@ -108,7 +121,9 @@ TEST(InterfaceArt, FolderRowsEndWithASlash) {
 
 TEST(InterfaceArt, TiedSoundsAreSoundsOfTheGame) {
   for (const auto& [key, row] : uiImageRows()) {
-    if (row.tiedAudioId) EXPECT_TRUE(kSoundIds.count(*row.tiedAudioId)) << key;
+    if (row.tiedAudioId) {
+      EXPECT_TRUE(kSoundIds.count(*row.tiedAudioId)) << key;
+    }
   }
 }
 
