@@ -10,6 +10,7 @@
 #include "engine/display/mask.h"
 #include "engine/media/outline.h"
 #include "engine/media/picture.h"
+#include "engine/media/polygon.h"
 #include "game/scene/helper/image_rows.h"
 #include "game/scene/helper/sticker_sheets.h"
 #include "game/scene/helper/table_list.h"
@@ -181,8 +182,43 @@ TEST_P(Template, ModelShowsTheTemplatesCar) {
 
 INSTANTIATE_TEST_SUITE_P(AllTemplates, Template, ::testing::Range(1, 13));
 
-// The outline the road traces from a sticker's picture, in logical units.
-size_t outlinePoints(const eng::PixelImage& img) { return eng::traceOutline(img, 8).size() / 2; }
+// The road traces a sticker's picture (or its sheet's first frame) into a polygon and triangulates
+// it: the polygon must build and cover nearly all of the sticker, not one stray piece of it.
+void expectStickerShape(const eng::PixelImage& img, eng::Box frame, const std::string& what) {
+  auto poly = eng::Polygon::fromFlat(eng::traceOutline(img, 8, frame));
+  ASSERT_TRUE(poly.has_value()) << what;
+  EXPECT_FALSE(poly->triangulate().empty()) << what;
+  int x0 = 0, y0 = 0, x1 = img.w, y1 = img.h;
+  if (!frame.empty()) {
+    x0 = int(frame.xMin), y0 = int(frame.yMin), x1 = int(frame.xMax), y1 = int(frame.yMax);
+  }
+  int opaque = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) opaque += alphaAt(img, x, y) >= 128;
+  EXPECT_GT(poly->area(), 0.85 * opaque) << what;
+  EXPECT_LT(poly->area(), 1.25 * opaque) << what;
+}
+
+TEST(Stickers, EveryStickerTracesToOneSolidShape) {
+  for (const Variant& v : kVariants) {
+    for (int i = 1; i <= 4; ++i) {
+      const std::string key = "paster" + std::to_string(i);
+      auto img = load("assets/images/drawUI/paster/" + key + ".png", v);
+      ASSERT_TRUE(img) << key;
+      expectStickerShape(*img, {}, key + v.suffix);
+    }
+    for (int n = 5; n <= 14; ++n) {
+      const std::string key = "sheet_paster" + std::to_string(n);
+      const SheetLayout* layout = sheetLayoutModule("assets/images/drawUI/SpriteSheet/" + key);
+      auto img = load("assets/images/drawUI/paster/" + key + ".png", v);
+      ASSERT_TRUE(layout && img) << key;
+      const eng::Box& b = layout->frames.front();
+      expectStickerShape(
+          *img, {b.xMin * v.factor, b.yMin * v.factor, b.xMax * v.factor, b.yMax * v.factor},
+          key + v.suffix);
+    }
+  }
+}
 
 TEST(StickerSheets, PicturesHaveTheirLayoutsSizeAndEveryFrameMoves) {
   for (int n = 5; n <= 14; ++n) {
@@ -202,7 +238,6 @@ TEST(StickerSheets, PicturesHaveTheirLayoutsSizeAndEveryFrameMoves) {
         ASSERT_LE(b.xMax, layout->sheetContentWidth);
         ASSERT_LE(b.yMax, layout->sheetContentHeight);
         eng::Box tex{b.xMin * v.factor, b.yMin * v.factor, b.xMax * v.factor, b.yMax * v.factor};
-        // A solid pose whose outline can become a collision shape.
         EXPECT_GE(eng::traceOutline(*img, 8, tex).size(), 6u);
         std::vector<uint32_t> px;
         for (int y = int(tex.yMin); y < int(tex.yMax); ++y)
@@ -297,9 +332,8 @@ TEST(VehicleRows, EveryCarPartHasItsRowAndBothFiles) {
     }
 }
 
-// The road shows a wheel picture at a quarter of its designer size (80 -> 20), and traces still
-// stickers from their own files.
-TEST(VehicleRows, WheelsAreFortyUnitsAndStillStickersTraceToShapes) {
+// The road shows a wheel picture at a quarter of its designer size (80 -> 20).
+TEST(VehicleRows, WheelsAreFortyUnitsAndRound) {
   for (int i = 1; i <= 8; ++i)
     for (const Variant& v : kVariants) {
       auto img = load("assets/images/drawUI/wheel/wheel" + std::to_string(i) + ".png", v);
@@ -310,12 +344,6 @@ TEST(VehicleRows, WheelsAreFortyUnitsAndStillStickersTraceToShapes) {
       EXPECT_TRUE(opaqueAt(*img, 20, 20, v.factor));
       EXPECT_TRUE(opaqueAt(*img, 20, 2, v.factor));
       EXPECT_FALSE(opaqueAt(*img, 2, 2, v.factor));
-    }
-  for (int i = 1; i <= 4; ++i)
-    for (const Variant& v : kVariants) {
-      auto img = load("assets/images/drawUI/paster/paster" + std::to_string(i) + ".png", v);
-      ASSERT_TRUE(img) << i;
-      EXPECT_GE(outlinePoints(*img), 3u) << i;
     }
 }
 
