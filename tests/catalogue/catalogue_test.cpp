@@ -22,6 +22,13 @@ class Catalogue : public ::testing::Test {
     std::filesystem::create_directories(dir_ / "assets/t");
     oldResources_ = eng::folderPath(eng::Folder::Resource);
     eng::setFolderPath(eng::Folder::Resource, dir_.string());
+    // The animated sticker family, as the item catalogues name it.
+    for (int n = 5; n <= 14; ++n) {
+      ImageEntry e = row(kAnimationSprite);
+      e.sheetName = "sheet_paster" + std::to_string(n);
+      e.sequencePath = "assets/images/drawUI/Animations/";
+      cat_.namePathHashtable["ani_paster" + std::to_string(n)] = e;
+    }
   }
   void TearDown() override {
     eng::setFolderPath(eng::Folder::Resource, oldResources_);
