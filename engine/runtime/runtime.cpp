@@ -245,16 +245,20 @@ int run(const std::function<void()>& startup) {
   const double frameMs = 1000.0 / 60.0;
   Uint64 freq = SDL_GetPerformanceFrequency(), t0 = SDL_GetPerformanceCounter();
   auto wallMs = [&] { return double(SDL_GetPerformanceCounter() - t0) * 1000.0 / double(freq); };
+  double deadline = 0;
   while (!r.exitRequested) {
     if (r.opts.maxFrames >= 0 && r.frame >= static_cast<uint64_t>(r.opts.maxFrames)) break;
     if (r.opts.headless) {
       stepFrame(frameMs);
     } else {
-      double next = (r.frame + 1) * frameMs;
-      double wait = next - wallMs();
-      if (wait > 1) std::this_thread::sleep_for(std::chrono::microseconds(long(wait * 1000)));
-      double t = wallMs();
-      stepFrame(std::max(t - r.now, 0.0));
+      deadline += frameMs;
+      double wait = deadline - wallMs();
+      if (wait > 0) {
+        std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long>(wait * 1000)));
+      } else if (wait < -frameMs) {
+        deadline = wallMs();  // after a stall, go on from now instead of racing to catch up
+      }
+      stepFrame(std::max(wallMs() - r.now, 0.0));
     }
     if (r.script && scriptFinished()) break;
   }
