@@ -500,10 +500,10 @@ std::vector<Template> templates() {
   ice.paint = kPink;
   ice.body = [](Silhouette& s) {
     s.parts = {rr(12, 60, 360, 192, 26), rr(340, 112, 110, 140, 28),
-               pg({178, 36, 222, 36, 200, 74}), disc(200, 30, 22)};
+               pg({174, 34, 226, 34, 200, 86}), disc(200, 23, 20)};
   };
   ice.details = [](const Pen& p) {
-    p.area({0.96, 0.78, 0.45}, [&] { poly(p.cr, {178, 36, 222, 36, 200, 74}); });
+    p.area({0.96, 0.78, 0.45}, [&] { poly(p.cr, {174, 34, 226, 34, 200, 86}); });
     p.line(
         [&] {
           cairo_move_to(p.cr, 186, 42);
@@ -512,11 +512,11 @@ std::vector<Template> templates() {
           cairo_line_to(p.cr, 194, 62);
         },
         2.5);
-    p.area({0.70, 0.40, 0.95}, [&] { circle(p.cr, 200, 30, 22); });
+    p.area({0.70, 0.40, 0.95}, [&] { circle(p.cr, 200, 23, 20); });
     for (int i = 0; i < 6; ++i)
       p.area(
-          i % 2 ? kGlow : kGrass, [&] { roundRect(p.cr, 186 + i * 5, 16 + (i % 3) * 9, 4, 8, 2); },
-          false);
+          i % 2 ? kGlow : kGrass,
+          [&] { roundRect(p.cr, 188 + i * 4.5, 10 + (i % 3) * 8, 4, 7, 2); }, false);
     for (int i = 0; i < 6; ++i)
       p.area(i % 2 ? kWhite : kRed, [&] { cairo_rectangle(p.cr, 44 + i * 28, 70, 28, 18); });
     win(p, 52, 94, 152, 76, 12);
