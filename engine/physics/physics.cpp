@@ -4,6 +4,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <unordered_map>
 
@@ -20,9 +21,17 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kDeg = 180.0 / kPi;
 // Box2D's own tolerance, in our units: points closer than this are one point to it.
 constexpr double kSlop = b2_linearSlop * kScale;
+// Edges need no tolerance of their own, only a direction.
+constexpr double kShortestSegment = 0.01;
 
 bool finite(double v) { return std::isfinite(v); }
 double orZero(double v) { return finite(v) ? v : 0; }
+// Shapes and places beyond these distances lose too much in Box2D's float arithmetic.
+constexpr double kFarShape = 1e5, kFarPlace = 1e7;
+bool shapeValue(double v) { return finite(v) && std::abs(v) <= kFarShape; }
+bool placeValue(double v) { return finite(v) && std::abs(v) <= kFarPlace; }
+// Forces and velocities beyond any game's need would overflow the solver's floats.
+double tame(double v, double limit = 1e12) { return std::max(-limit, std::min(limit, v)); }
 float toMetres(double units) { return static_cast<float>(units / kScale); }
 b2Vec2 toB2(double x, double y) { return {toMetres(x), toMetres(y)}; }
 Point fromB2(const b2Vec2& v) { return {v.x * kScale, v.y * kScale}; }
@@ -134,8 +143,8 @@ struct PhysicsAccess {
     if (!b.b2_ || b.owner_.expired()) return;
     DisplayObject& o = *b.ownerRaw_;
     if (o.x == b.lastX_ && o.y == b.lastY_ && o.rotation == b.lastRot_) return;
-    if (!finite(o.x) || !finite(o.y) || !finite(o.rotation)) {
-      diagnostic("object '" + o.name + "' moved to a non-finite place; its body stays");
+    if (!placeValue(o.x) || !placeValue(o.y) || !finite(o.rotation)) {
+      diagnostic("object '" + o.name + "' moved to a non-finite or far-off place; its body stays");
       o.x = b.lastX_;
       o.y = b.lastY_;
       o.rotation = b.lastRot_;
@@ -288,7 +297,12 @@ double offLine(Point a, Point b, Point c) {
 
 // A convex piece as Box2D will take it: hull, no two points closer than its tolerance, no point
 // nearly on the line of its neighbours. Empty when nothing with area is left.
-std::vector<Point> firmPiece(const std::vector<Point>& pts) {
+std::vector<Point> firmPiece(std::vector<Point> pts) {
+  // Judge the points as Box2D will see them, in float metres.
+  for (Point& p : pts) {
+    p.x = static_cast<double>(toMetres(p.x)) * kScale;
+    p.y = static_cast<double>(toMetres(p.y)) * kScale;
+  }
   std::vector<Point> h = convexHull(pts);
   bool changed = true;
   while (changed && h.size() >= 3) {
@@ -378,12 +392,12 @@ std::vector<Point> finitePoints(const std::vector<double>& xy, std::string& note
   size_t bad = 0;
   if (xy.size() % 2 != 0) notes += "odd number of coordinates, the last one ignored; ";
   for (size_t i = 0; i + 1 < xy.size(); i += 2) {
-    if (finite(xy[i]) && finite(xy[i + 1]))
+    if (shapeValue(xy[i]) && shapeValue(xy[i + 1]))
       pts.push_back({xy[i], xy[i + 1]});
     else
       ++bad;
   }
-  if (bad) notes += std::to_string(bad) + " non-finite point(s) dropped; ";
+  if (bad) notes += std::to_string(bad) + " non-finite or far-off point(s) dropped; ";
   return pts;
 }
 
@@ -441,8 +455,8 @@ CheckedShape checkShape(const FixtureDef& def, const Box& bounds) {
   std::string notes;
   switch (def.shape) {
     case ShapeKind::Bounds: {
-      if (bounds.empty() || !finite(bounds.xMin) || !finite(bounds.xMax) || !finite(bounds.yMin) ||
-          !finite(bounds.yMax)) {
+      if (bounds.empty() || !shapeValue(bounds.xMin) || !shapeValue(bounds.xMax) ||
+          !shapeValue(bounds.yMin) || !shapeValue(bounds.yMax)) {
         out.diagnostic = "object without a size and no shape given, left out";
         return out;
       }
@@ -454,9 +468,9 @@ CheckedShape checkShape(const FixtureDef& def, const Box& bounds) {
       return out;
     }
     case ShapeKind::Box: {
-      if (!finite(def.width) || !finite(def.height) || !finite(def.x) || !finite(def.y) ||
-          !finite(def.angle)) {
-        out.diagnostic = "box with non-finite values, left out";
+      if (!shapeValue(def.width) || !shapeValue(def.height) || !shapeValue(def.x) ||
+          !shapeValue(def.y) || !finite(def.angle)) {
+        out.diagnostic = "box with non-finite or far-off values, left out";
         return out;
       }
       double hw = std::abs(def.width) / 2, hh = std::abs(def.height) / 2;
@@ -473,8 +487,8 @@ CheckedShape checkShape(const FixtureDef& def, const Box& bounds) {
     }
     case ShapeKind::Circle: {
       out.kind = ShapeKind::Circle;
-      if (!finite(def.radius) || !finite(def.x) || !finite(def.y)) {
-        out.diagnostic = "circle with non-finite values, left out";
+      if (!shapeValue(def.radius) || !shapeValue(def.x) || !shapeValue(def.y)) {
+        out.diagnostic = "circle with non-finite or far-off values, left out";
         return out;
       }
       double r = std::abs(def.radius);
@@ -496,7 +510,7 @@ CheckedShape checkShape(const FixtureDef& def, const Box& bounds) {
         notes += "segment of " + std::to_string(pts.size()) + " points, the first two used; ";
         pts.resize(2);
       }
-      if (pts.size() < 2 || dist(pts[0], pts[1]) < 1.5 * kSlop) {
+      if (pts.size() < 2 || dist(pts[0], pts[1]) < kShortestSegment) {
         out.diagnostic = notes + "segment without length, left out";
         return out;
       }
@@ -613,7 +627,7 @@ void setGravity(double gx, double gy) {
     diagnostic("non-finite gravity ignored");
     return;
   }
-  w.gravity.Set(static_cast<float>(gx), static_cast<float>(gy));
+  w.gravity.Set(static_cast<float>(tame(gx, 1e4)), static_cast<float>(tame(gy, 1e4)));
   if (w.world) w.world->SetGravity(w.gravity);
 }
 
@@ -643,8 +657,10 @@ namespace {
 // below (it aborts then): a tiny shape far from the body's origin does that.
 bool inertiaSafe(b2Body* bb) {
   double m = 0, cx = 0, cy = 0, inertia = 0;
+  int n = 0;
   for (b2Fixture* f = bb->GetFixtureList(); f; f = f->GetNext()) {
     if (f->GetDensity() <= 0) continue;
+    ++n;
     b2MassData md;
     f->GetMassData(&md);
     m += md.mass;
@@ -656,7 +672,8 @@ bool inertiaSafe(b2Body* bb) {
   cx /= m;
   cy /= m;
   double centred = inertia - m * (cx * cx + cy * cy);
-  return centred > 1e-4 * inertia;
+  // Box2D sums in float: its error grows with the number of shapes.
+  return centred > std::max(1e-4, 8.0 * n * FLT_EPSILON) * inertia;
 }
 
 b2BodyType toB2Type(BodyType t) {
@@ -688,9 +705,12 @@ void addFixtures(b2Body* bb, const FixtureDef& def, int element, const Box& boun
     diagnostic("shape " + std::to_string(element) + " of '" + name + "': " + cs.diagnostic);
   if (!cs.usable()) return;
   b2FixtureDef fd;
-  fd.density = finite(def.density) && def.density > 0 ? static_cast<float>(def.density) : 0.0f;
-  fd.friction = finite(def.friction) && def.friction > 0 ? static_cast<float>(def.friction) : 0.0f;
-  fd.restitution = finite(def.bounce) && def.bounce > 0 ? static_cast<float>(def.bounce) : 0.0f;
+  auto within = [](double v, double hi) {
+    return finite(v) && v > 0 ? static_cast<float>(std::min(v, hi)) : 0.0f;
+  };
+  fd.density = within(def.density, 1e6);
+  fd.friction = within(def.friction, 1e3);
+  fd.restitution = within(def.bounce, 10);
   fd.isSensor = def.isSensor;
   fd.filter.categoryBits = def.filter.categoryBits;
   fd.filter.maskBits = def.filter.maskBits;
@@ -745,7 +765,7 @@ void addFixtures(b2Body* bb, const FixtureDef& def, int element, const Box& boun
 }
 
 double nonNegative(double v, const char* what, const std::string& name) {
-  if (finite(v) && v >= 0) return v;
+  if (finite(v) && v >= 0) return std::min(v, 1e12);
   diagnostic(std::string(what) + " of '" + name + "' must be a non-negative number; 0 used");
   return 0;
 }
@@ -768,10 +788,11 @@ Body* addBody(DisplayObject& obj, const BodyDef& def, const std::vector<FixtureD
     diagnostic("no body for '" + obj.name + "' while the world steps");
     return nullptr;
   }
-  if (!finite(obj.x) || !finite(obj.y) || !finite(obj.rotation)) {
-    diagnostic("object '" + obj.name + "' is at a non-finite place; its body starts at 0, 0");
-    obj.x = orZero(obj.x);
-    obj.y = orZero(obj.y);
+  if (!placeValue(obj.x) || !placeValue(obj.y) || !finite(obj.rotation)) {
+    diagnostic("object '" + obj.name +
+               "' is at a non-finite or far-off place; its body starts at 0, 0");
+    if (!placeValue(obj.x)) obj.x = 0;
+    if (!placeValue(obj.y)) obj.y = 0;
     obj.rotation = orZero(obj.rotation);
   }
   b2BodyDef bd;
@@ -782,7 +803,7 @@ Body* addBody(DisplayObject& obj, const BodyDef& def, const std::vector<FixtureD
   bd.fixedRotation = def.fixedRotation;
   bd.allowSleep = def.sleepingAllowed;
   bd.enabled = def.active;
-  bd.gravityScale = static_cast<float>(orZero(def.gravityScale));
+  bd.gravityScale = static_cast<float>(tame(orZero(def.gravityScale), 1e4));
   bd.linearDamping = static_cast<float>(nonNegative(def.linearDamping, "linear damping", obj.name));
   bd.angularDamping =
       static_cast<float>(nonNegative(def.angularDamping, "angular damping", obj.name));
@@ -799,8 +820,8 @@ Body* addBody(DisplayObject& obj, const BodyDef& def, const std::vector<FixtureD
     makeDynamicSafely(bb, obj.name);
   else if (def.type == BodyType::Kinematic)
     bb->SetType(b2_kinematicBody);
-  bb->SetLinearVelocity(toB2(orZero(def.vx), orZero(def.vy)));
-  bb->SetAngularVelocity(static_cast<float>(orZero(def.angularVelocity) / kDeg));
+  bb->SetLinearVelocity(toB2(tame(orZero(def.vx), 1e9), tame(orZero(def.vy), 1e9)));
+  bb->SetAngularVelocity(static_cast<float>(tame(orZero(def.angularVelocity), 1e9) / kDeg));
   bb->SetAwake(def.awake || !def.sleepingAllowed);
   obj.body = body;
   return body.get();
@@ -858,7 +879,7 @@ void Body::setBullet(bool on) {
 }
 double Body::gravityScale() const { return b2_ ? b2_->GetGravityScale() : 0; }
 void Body::setGravityScale(double s) {
-  if (b2_ && finite(s)) b2_->SetGravityScale(static_cast<float>(s));
+  if (b2_ && finite(s)) b2_->SetGravityScale(static_cast<float>(tame(s, 1e4)));
 }
 double Body::linearDamping() const { return b2_ ? b2_->GetLinearDamping() : 0; }
 void Body::setLinearDamping(double d) {
@@ -898,29 +919,31 @@ void Body::setSensor(bool on) {
 
 Point Body::linearVelocity() const { return b2_ ? fromB2(b2_->GetLinearVelocity()) : Point{}; }
 void Body::setLinearVelocity(double vx, double vy) {
-  if (b2_ && finite(vx) && finite(vy)) b2_->SetLinearVelocity(toB2(vx, vy));
+  if (b2_ && finite(vx) && finite(vy)) b2_->SetLinearVelocity(toB2(tame(vx, 1e9), tame(vy, 1e9)));
 }
 double Body::angularVelocity() const { return b2_ ? b2_->GetAngularVelocity() * kDeg : 0; }
 void Body::setAngularVelocity(double degPerSec) {
-  if (b2_ && finite(degPerSec)) b2_->SetAngularVelocity(static_cast<float>(degPerSec / kDeg));
+  if (b2_ && finite(degPerSec))
+    b2_->SetAngularVelocity(static_cast<float>(tame(degPerSec, 1e9) / kDeg));
 }
 double Body::mass() const { return b2_ ? b2_->GetMass() : 0; }
 Point Body::worldCenter() const { return b2_ ? fromB2(b2_->GetWorldCenter()) : Point{}; }
 
 void Body::applyTorque(double t) {
-  if (b2_ && finite(t)) b2_->ApplyTorque(static_cast<float>(t), true);
+  if (b2_ && finite(t)) b2_->ApplyTorque(static_cast<float>(tame(t)), true);
 }
 void Body::applyAngularImpulse(double i) {
-  if (b2_ && finite(i)) b2_->ApplyAngularImpulse(static_cast<float>(i), true);
+  if (b2_ && finite(i)) b2_->ApplyAngularImpulse(static_cast<float>(tame(i)), true);
 }
 void Body::applyLinearImpulse(double ix, double iy, double px, double py) {
-  if (b2_ && finite(ix) && finite(iy) && finite(px) && finite(py))
-    b2_->ApplyLinearImpulse(b2Vec2(static_cast<float>(ix), static_cast<float>(iy)), toB2(px, py),
-                            true);
+  if (b2_ && finite(ix) && finite(iy) && placeValue(px) && placeValue(py))
+    b2_->ApplyLinearImpulse(b2Vec2(static_cast<float>(tame(ix)), static_cast<float>(tame(iy))),
+                            toB2(px, py), true);
 }
 void Body::applyForce(double fx, double fy, double px, double py) {
-  if (b2_ && finite(fx) && finite(fy) && finite(px) && finite(py))
-    b2_->ApplyForce(b2Vec2(static_cast<float>(fx), static_cast<float>(fy)), toB2(px, py), true);
+  if (b2_ && finite(fx) && finite(fy) && placeValue(px) && placeValue(py))
+    b2_->ApplyForce(b2Vec2(static_cast<float>(tame(fx)), static_cast<float>(tame(fy))),
+                    toB2(px, py), true);
 }
 
 // ---- Collision listeners --------------------------------------------------------------------
@@ -996,12 +1019,12 @@ bool jointPair(DisplayObject& a, DisplayObject& b, const char* kind, b2Body*& ba
   return true;
 }
 
-bool finitePoint(Point p) { return finite(p.x) && finite(p.y); }
+bool finitePoint(Point p) { return placeValue(p.x) && placeValue(p.y); }
 
 bool anchorsOk(std::initializer_list<Point> pts, const char* kind) {
   for (const Point& p : pts)
     if (!finitePoint(p)) {
-      diagnostic(std::string("no ") + kind + " joint: non-finite anchor");
+      diagnostic(std::string("no ") + kind + " joint: non-finite or far-off anchor");
       return false;
     }
   return true;
@@ -1188,6 +1211,7 @@ double Joint::motorSpeed() const {
 }
 void Joint::setMotorSpeed(double s) {
   if (!finite(s)) return;
+  s = tame(s, 1e9);
   if (auto* r = as<b2RevoluteJoint>(b2_)) r->SetMotorSpeed(f(s / kDeg));
   if (auto* p = as<b2PrismaticJoint>(b2_)) p->SetMotorSpeed(toMetres(s));
   if (auto* w = as<b2WheelJoint>(b2_)) w->SetMotorSpeed(f(s / kDeg));
@@ -1199,7 +1223,7 @@ double Joint::maxMotorTorque() const {
 }
 void Joint::setMaxMotorTorque(double t) {
   if (!finite(t)) return;
-  t = std::abs(t);
+  t = tame(std::abs(t));
   if (auto* r = as<b2RevoluteJoint>(b2_)) r->SetMaxMotorTorque(f(t));
   if (auto* w = as<b2WheelJoint>(b2_)) w->SetMaxMotorTorque(f(t));
 }
@@ -1209,7 +1233,7 @@ double Joint::maxMotorForce() const {
 }
 void Joint::setMaxMotorForce(double force) {
   if (!finite(force)) return;
-  if (auto* p = as<b2PrismaticJoint>(b2_)) p->SetMaxMotorForce(f(std::abs(force)));
+  if (auto* p = as<b2PrismaticJoint>(b2_)) p->SetMaxMotorForce(f(tame(std::abs(force))));
 }
 
 bool Joint::isLimitEnabled() const {
@@ -1224,7 +1248,7 @@ void Joint::setLimitEnabled(bool on) {
   if (auto* w = as<b2WheelJoint>(b2_)) w->EnableLimit(on);
 }
 void Joint::setLimits(double lower, double upper) {
-  if (!finite(lower) || !finite(upper)) {
+  if (!placeValue(lower) || !placeValue(upper)) {
     diagnostic("joint limits must be numbers; ignored");
     return;
   }
@@ -1252,6 +1276,8 @@ void Joint::setSpring(double frequency, double dampingRatio) {
     diagnostic("joint spring needs a non-negative frequency and damping ratio; ignored");
     return;
   }
+  frequency = std::min(frequency, 1e4);
+  dampingRatio = std::min(dampingRatio, 1e4);
   float stiffness = 0, damping = 0;
   b2Body* a = b2_->GetBodyA();
   b2Body* b = b2_->GetBodyB();
@@ -1287,7 +1313,7 @@ double Joint::length() const {
   return 0;
 }
 void Joint::setLength(double units) {
-  if (!finite(units)) return;
+  if (!placeValue(units)) return;
   if (auto* d = as<b2DistanceJoint>(b2_)) {
     bool rigid = d->GetMinLength() == d->GetMaxLength();
     d->SetLength(toMetres(std::abs(units)));

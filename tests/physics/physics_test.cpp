@@ -343,6 +343,7 @@ TEST_F(PhysicsTest, BadShapesAreRepairedOrLeftOutWithADiagnostic) {
       {"NaN coordinate", FixtureDef::polygon({0, 0, kNaN, 3, 10, 0, 10, 10, 0, 10}), true, 1, 100},
       {"infinite coordinate", FixtureDef::polygon({0, 0, 10, 0, kInf, kInf, 10, 10, 0, 10}), true,
        1, 100},
+      {"far-off point", FixtureDef::polygon({0, 0, 10, 0, 1e30, 5, 10, 10, 0, 10}), true, 1, 100},
       {"all NaN", FixtureDef::polygon({kNaN, kNaN, kNaN, kNaN, kNaN, kNaN}), false, 0, 0},
       {"20 points", FixtureDef::polygon(circlePoints(20, 30)), true, 3, 0},
       {"bow-tie", FixtureDef::polygon({0, 0, 10, 10, 10, 0, 0, 10}), true, 1, 100},
@@ -371,7 +372,7 @@ TEST_F(PhysicsTest, BadShapesAreRepairedOrLeftOutWithADiagnostic) {
       EXPECT_GE(s.pieces.size(), 1u) << c.what;
       EXPECT_LE(s.pieces.size(), c.pieces) << c.what;
       if (c.area > 0) {
-        EXPECT_NEAR(piecesArea(s), c.area, 1e-6) << c.what;
+        EXPECT_NEAR(piecesArea(s), c.area, 1e-6 * c.area) << c.what;
       }
       expectBox2DReady(s);
     }
@@ -395,7 +396,51 @@ TEST_F(PhysicsTest, ValidShapesPassWithoutDiagnostic) {
   // The 20-point circle keeps its whole area, split in convex pieces of at most 8 points.
   CheckedShape round = checkShape(FixtureDef::polygon(circlePoints(20, 30)));
   auto whole = Polygon::fromFlat(circlePoints(20, 30));
-  EXPECT_NEAR(piecesArea(round), whole->area(), 1e-6);
+  EXPECT_NEAR(piecesArea(round), whole->area(), 1e-6 * whole->area());
+}
+
+TEST_F(PhysicsTest, ExtremeNumbersNeverReachTheSolver) {
+  floorAt(300);
+  auto box = newRect(1e30, kNaN, 20, 20, root.get());
+  FixtureDef heavy;
+  heavy.density = 1e300;
+  heavy.friction = -5;
+  heavy.bounce = kInf;
+  BodyDef def;
+  def.linearDamping = -1;
+  def.angularDamping = kNaN;
+  def.vx = 1e300;
+  def.angularVelocity = -1e300;
+  Body* body = addBody(*box, def, {heavy});
+  ASSERT_TRUE(body);
+  EXPECT_EQ(box->x, 0);
+  EXPECT_EQ(box->y, 0);
+  EXPECT_EQ(body->linearDamping(), 0);
+  for (int i = 0; i < 30; ++i) {
+    body->applyTorque(1e300);
+    body->applyAngularImpulse(-1e300);
+    body->applyForce(1e300, -1e300, box->x, box->y);
+    body->applyLinearImpulse(kNaN, 1, 0, 0);
+    physics::step();
+  }
+  EXPECT_TRUE(std::isfinite(box->x) && std::isfinite(box->y) && std::isfinite(box->rotation));
+  box->x = kInf;  // a place the body cannot go: it stays where it was
+  physics::step();
+  EXPECT_TRUE(std::isfinite(box->x));
+  auto other = newRect(100, 100, 20, 20, root.get());
+  addBody(*other, BodyType::Dynamic);
+  EXPECT_FALSE(newPivotJoint(*box, *other, {kNaN, 0}));
+  EXPECT_FALSE(newPivotJoint(*box, *box, {0, 0}));
+  auto pulley = newPulleyJoint(*box, *other, {0, 0}, {100, 0}, {0, 0}, {100, 100}, 0);
+  ASSERT_TRUE(pulley);
+  EXPECT_DOUBLE_EQ(pulley->ratio(), 1);
+  auto wheel = newWheelJoint(*box, *other, {100, 100}, {0, 0});
+  ASSERT_TRUE(wheel);
+  wheel->setLimits(20, -20);
+  EXPECT_NEAR(wheel->lowerLimit(), -20, 1e-4);
+  wheel->setSpring(kInf, 0.5);
+  physics::step();
+  EXPECT_TRUE(std::isfinite(other->x) && std::isfinite(other->y));
 }
 
 TEST_F(PhysicsTest, RandomShapesNeverStopTheWorld) {
