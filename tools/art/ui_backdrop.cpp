@@ -167,9 +167,9 @@ void midHills(cairo_t* cr, double w, double h) {
 // The menus' ground: a quiet graveyard under a big moon, with room in the middle for cards.
 void graveyard(cairo_t* cr, double w, double h) {
   nightSky(cr, w, h);
-  moon(cr, w * 0.2, h * 0.2, 30);
-  bat(cr, w * 0.32, h * 0.12, 22, kNightDeep);
-  bat(cr, w * 0.38, h * 0.2, 14, kNightDeep);
+  moon(cr, w * 0.36, h * 0.16, 28);
+  bat(cr, w * 0.47, h * 0.1, 22, kNightDeep);
+  bat(cr, w * 0.52, h * 0.18, 14, kNightDeep);
   Profile far{h * 0.72, {10, 6}, {0.5, 1.8}};
   cairo_new_path(cr);
   profilePath(cr, far, w, h);

@@ -84,12 +84,13 @@ void board(cairo_t* cr, double w, double h) {
   vgrad(cr, 0, h, lighter(kBoard, 0.15), darker(kBoard, 0.15));
   cairo_fill_preserve(cr);
   strokeInk(cr, lw * 1.4);
-  // The question strip across the top third.
+  // The question strip, centred on the line the sum is written on.
+  double q = h * 0.25, half = h * 0.13;
   cairo_new_path(cr);
-  roundRect(cr, 12, 14, w - 24, h * 0.35 - 18, kRadius);
+  roundRect(cr, 12, q - half, w - 24, 2 * half, kRadius);
   fillInk(cr, kSlate, lw);
-  // A sleepy bat hangs on the left corner, a web in the right one.
-  bat(cr, 34, h * 0.35 + 14, 30, kInk, true);
+  // A bat on the rim, a web in the bottom corner.
+  bat(cr, 36, q - half - 5, 26, kInk, true);
   cobweb(cr, w - lw * 2, h - lw * 2, 34, M_PI, 1.5 * M_PI, 0.35);
   shine(cr, w * 0.3, 10, w * 0.25, 5, 0.25);
 }

@@ -423,7 +423,7 @@ void addMenuArt(Registry& r) {
   add(r, kLevel, "level_star", 15, 15,
       [](cairo_t* cr, double w, double h) { slotStar(cr, w, h, true); });
   add(r, kLevel, "select_lock", 40, 46, padlock);
-  add(r, kCommon, "item_frame", 204, 136, itemFrame);
+  add(r, kCommon, "item_frame", 200, 120, itemFrame);
   add(r, kCourse, "free_frame", 140, 96, freeFrame);
   add(r, kCommon, "pumpkin", 60, 160, hangingPumpkin);
   add(r, kCommon, "dot_white", 12, 12,
