@@ -2,6 +2,7 @@
 #include <SDL_ttf.h>
 
 #include <cmath>
+#include <set>
 #include <sstream>
 
 #include "engine/display/display_object.h"
@@ -33,8 +34,9 @@ TTF_Font* Fonts::get(const std::string& font, int px) {
 }
 
 void Fonts::closeAll() {
+  std::set<TTF_Font*> closed;  // a missing font's entry shares the system font
   for (auto& kv : open) {
-    if (kv.second && TTF_WasInit()) TTF_CloseFont(kv.second);
+    if (kv.second && TTF_WasInit() && closed.insert(kv.second).second) TTF_CloseFont(kv.second);
   }
   open.clear();
   systemFont.clear();

@@ -25,6 +25,15 @@ static std::string keyName(SDL_Keycode k) {
   return n;
 }
 
+// The smallest id from 1 that no finger on the screen has (the mouse is 0).
+static int freeFingerId(const std::map<SDL_FingerID, int>& fingers) {
+  for (int id = 1;; ++id) {
+    bool taken = false;
+    for (const auto& kv : fingers) taken = taken || kv.second == id;
+    if (!taken) return id;
+  }
+}
+
 void pollPlatformEvents() {
   Runtime& r = rt();
   if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
@@ -68,18 +77,8 @@ void pollPlatformEvents() {
         Point p{(px - m.offsetX) / m.scale, (py - m.offsetY) / m.scale};
         int id = 0;
         if (ev.type == SDL_FINGERDOWN) {
-          int next = 1;
-          for (bool taken = true; taken;) {
-            taken = false;
-            for (auto& kv : fingers) {
-              if (kv.second == next) {
-                taken = true;
-                ++next;
-              }
-            }
-          }
-          fingers[ev.tfinger.fingerId] = next;
-          id = next;
+          id = freeFingerId(fingers);
+          fingers[ev.tfinger.fingerId] = id;
         } else {
           auto it = fingers.find(ev.tfinger.fingerId);
           if (it == fingers.end()) break;
