@@ -3,20 +3,60 @@
 #include <string>
 #include <vector>
 
+#include "engine/files/folders.h"
 #include "engine/runtime/runtime.h"
+#include "game/norvale/helpers/level_inspector.h"
 #include "game/startup.h"
+
+namespace {
+
+struct GameOptions {
+  std::string inspectLevel;  // set: print a level document's summary instead of playing
+  std::string levelFolder;
+  bool inspect = false;
+};
+
+bool parseGameOptions(const std::vector<std::string>& rest, GameOptions& out, std::string& error) {
+  for (size_t i = 0; i < rest.size(); ++i) {
+    const std::string& arg = rest[i];
+    if (arg == "--inspect-level" || arg == "--folder") {
+      if (i + 1 >= rest.size()) {
+        error = arg + " needs a value";
+        return false;
+      }
+      if (arg == "--inspect-level") {
+        out.inspect = true;
+        out.inspectLevel = rest[++i];
+      } else {
+        out.levelFolder = rest[++i];
+      }
+    } else {
+      error = "unknown option " + arg;
+      return false;
+    }
+  }
+  if (!out.levelFolder.empty() && !out.inspect) {
+    error = "--folder goes with --inspect-level";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   eng::RunOptions opts;
+  GameOptions game;
   std::vector<std::string> rest;
   std::string error;
-  if (!eng::parseRunOptions(argc, argv, opts, rest, error)) {
+  if (!eng::parseRunOptions(argc, argv, opts, rest, error) ||
+      !parseGameOptions(rest, game, error)) {
     std::fprintf(stderr, "grumbcar: %s\n", error.c_str());
     return 2;
   }
-  if (!rest.empty()) {
-    std::fprintf(stderr, "grumbcar: unknown option %s\n", rest.front().c_str());
-    return 2;
+  if (game.inspect) {
+    if (!opts.resourceDir.empty()) eng::setFolderPath(eng::Folder::Resource, opts.resourceDir);
+    return inspectLevel(game.inspectLevel, game.levelFolder);
   }
   if (!eng::init(opts)) return 1;
   int status = eng::run(startGame);
