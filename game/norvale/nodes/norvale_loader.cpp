@@ -6,10 +6,9 @@
 #include "engine/files/folders.h"  // Required for: the app's resource folder
 #include "game/norvale/helpers/nv_settings.h"
 
-NorvaleLoader::~NorvaleLoader() {
-  for (auto& kv : loadedJoints)
-    if (kv.second) kv.second->nvParentLoader = nullptr;
-}
+// A loader dropped without removeSelf still takes its level out of the display tree and the
+// physics world.
+NorvaleLoader::~NorvaleLoader() { removeSelf(); }
 
 std::unique_ptr<NorvaleLoader> NorvaleLoader::initWithContentOfFile(const std::string& fileName,
                                                                     const std::string& folder) {
