@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -177,6 +180,30 @@ TEST(InterfaceArt, MultiplyPicturesAreBlackUnderEveryTexel) {
       EXPECT_GT(covered, 0u) << key << suffix;
     }
   }
+}
+
+std::string readAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Drawing again gives the very same bytes, so every build ships the same pictures.
+TEST(InterfaceArt, GeneratorRedrawsTheSameBytes) {
+  fs::path out = fs::temp_directory_path() / "grumbcar_art_redraw";
+  fs::remove_all(out);
+  fs::path gen = fs::path(GRUMBCAR_BIN_DIR) / "tools/art/art_gen";
+  ASSERT_TRUE(fs::exists(gen));
+  std::string cmd =
+      gen.string() + " " + out.string() + " " + (out / "sheet.png").string() + " > /dev/null";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  for (const auto& [key, row] : uiImageRows()) {
+    if (!isFileKind(row)) continue;
+    for (const char* suffix : {"", "-hd"}) {
+      std::string rel = row.path + key + suffix + ".png";
+      EXPECT_EQ(readAll(out / rel), readAll(fs::path(GRUMBCAR_RES_DIR) / rel)) << rel;
+    }
+  }
+  fs::remove_all(out);
 }
 
 // Brush dabs are tinted with the pen colour, so they are white, round and soft at the rim.
