@@ -8,6 +8,8 @@
 
 #include "engine/display/mask.h"
 #include "engine/display/snapshot.h"
+#include "engine/display/sprite.h"
+#include "engine/input/touch.h"
 #include "engine/media/picture.h"
 #include "engine/runtime/runtime.h"
 
@@ -123,6 +125,60 @@ TEST_P(Capture, MaskedSnapshotShowsNothingOutsideTheMask) {
     EXPECT_EQ(alphaAt(*px, 100, y), 0) << y;   // x +20: dark
   }
   EXPECT_EQ(alphaAt(snap->paint(), 100, 40), 255) << "the painting under the mask is kept";
+}
+
+TEST_P(Capture, SpriteDrawsTheFrameItShows) {
+  auto dir = std::filesystem::temp_directory_path() /
+             ("grumbcar_sprite_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+  std::filesystem::create_directories(dir);
+  // A sheet of two 10 x 10 frames side by side, red then blue, in its -hd variant only.
+  eng::PixelImage sheet;
+  sheet.w = 40;
+  sheet.h = 20;
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 40; ++x) sheet.rgba.push_back(x < 20 ? 0xff0000ffu : 0xffff0000u);
+  ASSERT_TRUE(eng::savePixelsPNG(sheet, (dir / "sheet-hd.png").string()));
+  eng::setFolderPath(eng::Folder::Resource, dir.string());
+  auto holder = eng::newGroup(&eng::stage());
+  auto s = eng::newSprite(
+      eng::newImageSheet("sheet.png", 20, 10,
+                         {eng::frameBox(0, 0, 10, 10), eng::frameBox(10, 0, 10, 10)}),
+      {{"blink", {1, 2}, 200, 0}}, holder.get());
+  s->x = 50;
+  s->y = 50;
+  auto px = eng::capturePixels(*holder);
+  ASSERT_TRUE(px);
+  ASSERT_EQ(px->w, 20);
+  EXPECT_EQ(channel(*px, 10, 10, 0), 255);
+  EXPECT_EQ(channel(*px, 10, 10, 2), 0);
+  s->setFrame(2);
+  px = eng::capturePixels(*holder);
+  ASSERT_TRUE(px);
+  EXPECT_EQ(channel(*px, 10, 10, 0), 0);
+  EXPECT_EQ(channel(*px, 10, 10, 2), 255);
+  // Played, it is moved on by the frame loop.
+  s->setFrame(1);
+  s->play();
+  for (int i = 0; i < 7; ++i) eng::stepFrame();
+  EXPECT_EQ(s->frame(), 2);
+  std::filesystem::remove_all(dir);
+}
+
+TEST_P(Capture, TouchesPassOnlyWhereTheMaskIsLight) {
+  auto g = eng::newGroup(&eng::stage());
+  g->x = 200;
+  g->y = 150;
+  g->mask = halfMask(40, 40);
+  auto r = eng::newRect(0, 0, 40, 40, g.get());
+  auto hits = [&](double x) {
+    for (eng::DisplayObject* o : eng::hitTest(eng::stage(), {x, 150}))
+      if (o == r.get()) return true;
+    return false;
+  };
+  EXPECT_TRUE(hits(190));
+  EXPECT_FALSE(hits(210));
+  g->maskHitTest = false;
+  EXPECT_TRUE(hits(210));
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, Capture, ::testing::Values(true, false),
