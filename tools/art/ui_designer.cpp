@@ -122,7 +122,7 @@ void penOn(cairo_t* cr, double w, double h) {
   cairo_new_path(cr);
   roundRect(cr, 3.6, 3.6, w - 7.2, h - 7.2, 5);
   strokeInk(cr, 1.0, kWhite, 0.45);
-  sparkle(cr, w - 4, 5, 4.2);
+  sparkle(cr, w - 5.5, 6.5, 3.6);
   sparkle(cr, 4.5, h * 0.62, 2.6);
 }
 
