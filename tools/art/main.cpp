@@ -14,11 +14,6 @@
 
 #include "art.h"
 
-namespace art {
-// Vehicle pictures live in their own files; the generator still runs while they are absent.
-__attribute__((weak)) void addVehicleArt(Registry& r);
-}  // namespace art
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -119,7 +114,7 @@ int main(int argc, char** argv) {
   const fs::path res = argv[1];
   art::Registry reg;
   art::addInterfaceArt(reg);
-  if (art::addVehicleArt) art::addVehicleArt(reg);
+  art::addVehicleArt(reg);
 
   std::set<std::string> files;
   for (const art::Picture& p : reg) {
