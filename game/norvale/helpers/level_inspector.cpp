@@ -1,9 +1,13 @@
 // The level inspector: what the runtime printed, the node tree, bodies, fixture parts and joints.
 #include "game/norvale/helpers/level_inspector.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <vector>
 
 #include "engine/physics/physics.h"
@@ -158,5 +162,18 @@ int inspectLevel(const std::string& file, const std::string& folder, std::ostrea
 }
 
 int inspectLevel(const std::string& file, const std::string& folder) {
-  return inspectLevel(file, folder, std::cout, std::cerr);
+  // Engine services print their own console lines on standard output; while the level is built
+  // they go to standard error, so standard output holds the summary alone.
+  std::ostringstream summary;
+  std::fflush(stdout);
+  const int saved = ::dup(STDOUT_FILENO);
+  if (saved >= 0) ::dup2(STDERR_FILENO, STDOUT_FILENO);
+  int status = inspectLevel(file, folder, summary, std::cerr);
+  std::fflush(stdout);
+  if (saved >= 0) {
+    ::dup2(saved, STDOUT_FILENO);
+    ::close(saved);
+  }
+  std::cout << summary.str() << std::flush;
+  return status;
 }
