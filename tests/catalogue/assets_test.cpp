@@ -2,6 +2,7 @@
 // layouts.
 #include <gtest/gtest.h>
 
+#include "engine/display/sprite.h"
 #include "engine/files/folders.h"
 #include "engine/media/outline.h"
 #include "engine/media/picture.h"
@@ -51,6 +52,24 @@ TEST_F(Assets, StickerSheetsMatchTheirFrameLayouts) {
     ASSERT_TRUE(img);
     std::vector<double> outline = eng::traceOutline(*img, 8, layout->frames.at(0));
     EXPECT_GE(outline.size(), 6u);
+  }
+}
+
+TEST_F(Assets, EveryAnimatedStickerBuildsAStillSpriteOnItsSheet) {
+  ImageCatalogue cat;
+  cat.initImageSheetMsg();
+  for (int n = 5; n <= 14; ++n) {
+    const std::string key = "ani_paster" + std::to_string(n);
+    SCOPED_TRACE(key);
+    auto sprite = std::dynamic_pointer_cast<eng::Sprite>(cat.createImage(key));
+    ASSERT_TRUE(sprite);
+    EXPECT_FALSE(sprite->isPlaying());
+    EXPECT_EQ(sprite->sequence(), key);
+    EXPECT_EQ(sprite->path,
+              "assets/images/drawUI/paster/sheet_paster" + std::to_string(n) + ".png");
+    EXPECT_EQ(sprite->sheetFrame(), 1);
+    for (int f : sprite->sequences()[0].frames) EXPECT_LE(f, sprite->sheet()->numFrames());
+    sprite->removeSelf();
   }
 }
 
