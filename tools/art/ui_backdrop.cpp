@@ -60,15 +60,22 @@ void nightSky(cairo_t* cr, double w, double h) {
   cairo_fill(cr);
   cairo_restore(cr);
   stars(cr, w, h * 0.8, 1, 90);
-  // Thin clouds drifting across.
+  // Soft clouds drifting across: puffs merged into one shape, lit from above by the moon.
   Rng rng(2);
   for (int i = 0; i < 4; ++i) {
-    double x = rng.range(0, w), y = rng.range(h * 0.15, h * 0.6), cw = rng.range(60, 120);
+    double x = rng.range(0, w), y = rng.range(h * 0.15, h * 0.55), cw = rng.range(50, 90);
+    cairo_push_group(cr);
     cairo_new_path(cr);
-    ellipse(cr, x, y, cw, 7);
-    ellipse(cr, x + cw * 0.3, y - 5, cw * 0.45, 7);
-    color(cr, kWhite, 0.07);
+    for (int k = 0; k < 5; ++k) {
+      double px = x - cw + k * cw * 0.5, r = cw * (k == 2 ? 0.34 : (k % 2 ? 0.27 : 0.2));
+      circle(cr, px, y - r * 0.5, r);
+    }
+    roundRect(cr, x - cw * 1.2, y - 8, cw * 2.4, 14, 7);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    vgrad(cr, y - cw * 0.6, y + 6, kWhite, kDusk);
     cairo_fill(cr);
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, 0.16);
   }
 }
 
