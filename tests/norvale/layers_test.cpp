@@ -197,3 +197,38 @@ TEST_F(Layers, LoadersSideBySideNeverCross) {
 }
 
 }  // namespace
+
+namespace {
+
+NVDictionaryPtr node(const std::string& type, const std::string& uniqueName = "",
+                     const std::string& sheetName = "") {
+  auto d = NVDictionary::emptyDictionary();
+  d->setObjectForKey(NVObject(type, NV_OBJECT_TYPE::STRING_TYPE), "NodeType");
+  if (!uniqueName.empty())
+    d->setObjectForKey(NVObject(uniqueName, NV_OBJECT_TYPE::STRING_TYPE), "UniqueName");
+  if (!sheetName.empty())
+    d->setObjectForKey(NVObject(sheetName, NV_OBJECT_TYPE::STRING_TYPE), "SheetName");
+  return d;
+}
+
+int counterOf(const std::string& name, const std::string& prefix) {
+  EXPECT_EQ(name.rfind(prefix, 0), 0u) << name;
+  return std::stoi(name.substr(prefix.size()));
+}
+
+TEST(LayerNames, UnnamedLayersAndBatchesCountSeparately) {
+  PrintCapture quiet;
+  auto l1 = NVLayer::layerWithDictionary(node("NVLayer"));
+  auto b1 = NVBatch::batchWithDictionary(node("NVBatch"));
+  auto l2 = NVLayer::layerWithDictionary(node("NVLayer"));
+  auto b2 = NVBatch::batchWithDictionary(node("NVBatch"));
+  EXPECT_EQ(counterOf(l2->nvUniqueName, "UntitledLayer_"),
+            counterOf(l1->nvUniqueName, "UntitledLayer_") + 1);
+  EXPECT_EQ(counterOf(b2->nvUniqueName, "UntitledBatch_"),
+            counterOf(b1->nvUniqueName, "UntitledBatch_") + 1);
+  EXPECT_EQ(NVBatch::batchWithDictionary(node("NVBatch", "", "sheet"))->nvUniqueName, "sheet");
+  EXPECT_EQ(NVBatch::batchWithDictionary(node("NVBatch", "own", "sheet"))->nvUniqueName, "own");
+  EXPECT_EQ(NVLayer::layerWithDictionary(node("NVLayer", "own"))->nvUniqueName, "own");
+}
+
+}  // namespace
