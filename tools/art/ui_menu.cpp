@@ -169,6 +169,24 @@ void coverFloor(cairo_t* cr, double w, double h) {
     color(cr, lighter(kGrass, 0.15));
     cairo_fill(cr);
   }
+  // Little flowers glowing in the dark grass, low enough never to hide a car.
+  const Rgb petals[] = {kPink, kGlow, kWhite, kTeal};
+  for (int i = 0; i < 14; ++i) {
+    double x = 30 + i * (w - 60) / 13 + rng.range(-10, 10), y = ground(x) + rng.range(14, 26);
+    if (y > h - 6) continue;
+    Rgb c = petals[i % 4];
+    for (int k = 0; k < 5; ++k) {
+      double a = k * 2 * M_PI / 5;
+      cairo_new_path(cr);
+      circle(cr, x + 2.2 * std::cos(a), y + 2.2 * std::sin(a), 1.6);
+      color(cr, c, 0.9);
+      cairo_fill(cr);
+    }
+    cairo_new_path(cr);
+    circle(cr, x, y, 1.2);
+    color(cr, kPumpkin);
+    cairo_fill(cr);
+  }
   // A tombstone and a pumpkin sit in the grass at the far ends.
   tombstone(cr, 88, ground(96) + 1, 16, 20, true);
   pumpkin(cr, w - 92, ground(w - 92) + 8, 22, 17, true);
@@ -253,6 +271,21 @@ void levelTombstone(cairo_t* cr, double w, double h) {
   cairo_line_to(cr, l + sw - 17, top + 33);
   strokeInk(cr, 1.2, darker(slate, 0.4));
   shine(cr, l + sw * 0.35, top + sw * 0.28, sw * 0.2, sw * 0.1, 0.35);
+  // Ivy climbing the left edge, clear of the number in the middle.
+  cairo_new_path(cr);
+  cairo_move_to(cr, l + 2, h - 6);
+  cairo_curve_to(cr, l + 8, h * 0.7, l - 1, h * 0.55, l + 5, h * 0.38);
+  strokeInk(cr, 1.4, kGrassDark);
+  const double leaves[][3] = {{0.78, 5, 0.4}, {0.62, 1, -0.5}, {0.47, 6, 0.6}, {0.36, 4, -0.3}};
+  for (const auto& lf : leaves) {
+    cairo_save(cr);
+    cairo_translate(cr, l + lf[1], h * lf[0]);
+    cairo_rotate(cr, lf[2]);
+    cairo_new_path(cr);
+    ellipse(cr, 0, 0, 4.2, 2.6);
+    fillInk(cr, kGrass, 1.0, kGrassDark);
+    cairo_restore(cr);
+  }
   // Grass at its foot.
   cairo_new_path(cr);
   ellipse(cr, w / 2, h - 4, w / 2 - 2, 5);
