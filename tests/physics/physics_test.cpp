@@ -344,6 +344,7 @@ TEST_F(PhysicsTest, BadShapesAreRepairedOrLeftOutWithADiagnostic) {
       {"infinite coordinate", FixtureDef::polygon({0, 0, 10, 0, kInf, kInf, 10, 10, 0, 10}), true,
        1, 100},
       {"far-off point", FixtureDef::polygon({0, 0, 10, 0, 1e30, 5, 10, 10, 0, 10}), true, 1, 100},
+      {"nearly flat sliver", FixtureDef::polygon({0, 0, 10, 0, 20, 0.00001}), false, 0, 0},
       {"all NaN", FixtureDef::polygon({kNaN, kNaN, kNaN, kNaN, kNaN, kNaN}), false, 0, 0},
       {"20 points", FixtureDef::polygon(circlePoints(20, 30)), true, 3, 0},
       {"bow-tie", FixtureDef::polygon({0, 0, 10, 10, 10, 0, 0, 10}), true, 1, 100},
@@ -441,6 +442,16 @@ TEST_F(PhysicsTest, ExtremeNumbersNeverReachTheSolver) {
   wheel->setSpring(kInf, 0.5);
   physics::step();
   EXPECT_TRUE(std::isfinite(other->x) && std::isfinite(other->y));
+  // A tiny shape far from its body's centre: centring its inertia in floats leaves nothing.
+  auto far = newRect(0, 0, 10, 10, root.get());
+  Body* farBody = addBody(*far, BodyType::Dynamic, {FixtureDef::box(1, 1, 3000, 0)});
+  ASSERT_TRUE(farBody);
+  EXPECT_TRUE(farBody->isFixedRotation());
+  farBody->setFixedRotation(false);
+  farBody->setType(BodyType::Static);
+  farBody->setType(BodyType::Dynamic);
+  physics::step();
+  EXPECT_TRUE(std::isfinite(far->x));
 }
 
 TEST_F(PhysicsTest, RandomShapesNeverStopTheWorld) {
