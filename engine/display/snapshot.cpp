@@ -28,19 +28,21 @@ inline uint8_t toByte(double v) {
 }
 
 // Source-over of a straight (not premultiplied) colour, given in 0..255, with opacity sa onto a
-// straight texel.
+// straight texel (bytes R, G, B, A).
 inline void blendOver(uint32_t& px, const float c255[3], float sa) {
-  auto* b = reinterpret_cast<uint8_t*>(&px);
-  float keep = b[3] * (1.0f / 255.0f) * (1 - sa);
+  uint32_t d = px;
+  float keep = static_cast<float>(d >> 24) * (1.0f / 255.0f) * (1 - sa);
   float oa = sa + keep;
   if (oa <= 0) {
     px = 0;
     return;
   }
   float inv = 1.0f / oa;
-  for (int k = 0; k < 3; ++k)
-    b[k] = static_cast<uint8_t>((c255[k] * sa + b[k] * keep) * inv + 0.5f);
-  b[3] = static_cast<uint8_t>(oa * 255.0f + 0.5f);
+  auto mix = [&](int k) {
+    return static_cast<uint32_t>(
+        (c255[k] * sa + static_cast<float>((d >> (8 * k)) & 255u) * keep) * inv + 0.5f);
+  };
+  px = mix(0) | (mix(1) << 8) | (mix(2) << 16) | (static_cast<uint32_t>(oa * 255.0f + 0.5f) << 24);
 }
 
 // Destination times one minus source alpha: the paint fades by the dab's coverage.
@@ -88,6 +90,65 @@ void paintShape(PixelImage& img, const Affine& m, const Box& local, const Color&
   y1 = std::max(y1, iy1);
 }
 
+// A soft disc: each row is walked only across the texels whose centres fall inside the disc.
+void paintDisc(PixelImage& img, const Affine& m, const Box& local, double softness,
+               const Color& fill, double alpha, bool erase, int& x0, int& y0, int& x1, int& y1) {
+  Box tb = m.applyBox(local);
+  if (tb.empty() || !m.invertible() || local.width() <= 0 || local.height() <= 0) return;
+  int iy0 = std::max(0, static_cast<int>(std::floor(tb.yMin)));
+  int iy1 = std::min(img.h, static_cast<int>(std::ceil(tb.yMax)));
+  int bx0 = std::max(0, static_cast<int>(std::floor(tb.xMin)));
+  int bx1 = std::min(img.w, static_cast<int>(std::ceil(tb.xMax)));
+  double opacity = std::clamp(double(fill.a) * alpha, 0.0, 1.0);
+  if (iy0 >= iy1 || bx0 >= bx1 || opacity <= 0) return;
+  const float c[3] = {std::clamp(fill.r, 0.0f, 1.0f) * 255.0f,
+                      std::clamp(fill.g, 0.0f, 1.0f) * 255.0f,
+                      std::clamp(fill.b, 0.0f, 1.0f) * 255.0f};
+  // Texel centre -> offset from the disc's centre in its unit square.
+  Affine inv = m.inverse();
+  double iw = 1 / local.width(), ih = 1 / local.height();
+  double ua = inv.a * iw, va = inv.b * ih;
+  double A = ua * ua + va * va;
+  int tx0 = img.w, ty0 = img.h, tx1 = 0, ty1 = 0;
+  for (int y = iy0; y < iy1; ++y) {
+    Point p = inv.apply({0.5, y + 0.5});
+    double U0 = (p.x - local.xMin) * iw - 0.5, V0 = (p.y - local.yMin) * ih - 0.5;
+    int xa = bx0, xb = bx1;
+    if (A > 0) {
+      double B = 2 * (U0 * ua + V0 * va), C = U0 * U0 + V0 * V0 - 0.25;
+      double disc = B * B - 4 * A * C;
+      if (disc <= 0) continue;
+      double r = std::sqrt(disc);
+      xa = std::max(bx0, static_cast<int>(std::floor((-B - r) / (2 * A))));
+      xb = std::min(bx1, static_cast<int>(std::ceil((-B + r) / (2 * A))) + 1);
+    }
+    uint32_t* row = &img.rgba[size_t(y) * img.w];
+    bool any = false;
+    for (int x = xa; x < xb; ++x) {
+      double U = U0 + x * ua, V = V0 + x * va;
+      double cov = discCoverage(U * U + V * V, softness);
+      if (cov <= 0) continue;
+      float sa = static_cast<float>(cov * opacity);
+      if (erase)
+        blendErase(row[x], sa);
+      else
+        blendOver(row[x], c, sa);
+      any = true;
+      tx0 = std::min(tx0, x);
+      tx1 = std::max(tx1, x + 1);
+    }
+    if (any) {
+      ty0 = std::min(ty0, y);
+      ty1 = y + 1;
+    }
+  }
+  if (tx0 >= tx1) return;
+  x0 = std::min(x0, tx0);
+  y0 = std::min(y0, ty0);
+  x1 = std::max(x1, tx1);
+  y1 = std::max(y1, ty1);
+}
+
 }  // namespace
 
 double softDiscCoverage(double u, double v, double softness) {
@@ -128,13 +189,8 @@ void Snapshot::drawObject(DisplayObject& o, const Affine& parentM, double alpha,
     return;
   }
   if (auto* disc = dynamic_cast<SoftDisc*>(&o)) {
-    Box lb = disc->localBounds();
-    double iw = lb.width() > 0 ? 1 / lb.width() : 0, ih = lb.height() > 0 ? 1 / lb.height() : 0;
-    double s = disc->softness;
-    paintShape(
-        *paint_, m, lb, o.fill, a, erase,
-        [&](Point p) { return softDiscCoverage((p.x - lb.xMin) * iw, (p.y - lb.yMin) * ih, s); },
-        d.x0, d.y0, d.x1, d.y1);
+    paintDisc(*paint_, m, disc->localBounds(), disc->softness, o.fill, a, erase, d.x0, d.y0, d.x1,
+              d.y1);
     return;
   }
   if (o.kind == Kind::Rect) {

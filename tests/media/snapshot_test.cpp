@@ -57,6 +57,25 @@ TEST(Snapshot, DabCoverageMatchesTheFormulaAtSeveralRadii) {
   }
 }
 
+TEST(Snapshot, ScaledAndTurnedDabFollowsItsTransform) {
+  auto s = std::make_shared<eng::Snapshot>(64, 64, 1.0);
+  auto dab = eng::newSoftDisc(&s->canvas(), -5, 4, 8, 0.1);
+  dab->xScale = 1.7;  // the eraser is drawn larger than its picture
+  dab->yScale = 0.8;
+  dab->rotation = 30;
+  s->invalidate();
+  eng::Affine toLocal = eng::Affine::trs(-5, 4, 30, 1.7, 0.8).inverse();
+  int painted = 0;
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      eng::Point l = toLocal.apply({x + 0.5 - 32, y + 0.5 - 32});
+      double t = eng::softDiscCoverage((l.x + 8) / 16, (l.y + 8) / 16, 0.1);
+      ASSERT_NEAR(alphaAt(*s->pixels, x, y), t * 255, 1.0) << x << "," << y;
+      painted += t > 0;
+    }
+  EXPECT_GT(painted, 100);
+}
+
 TEST(Snapshot, DabIsTintedAndItsOpacityScalesCoverage) {
   auto s = std::make_shared<eng::Snapshot>(40, 40, 2.0);  // two texels a unit
   auto dab = eng::newSoftDisc(&s->canvas(), 0, 0, 8, 0.1);
