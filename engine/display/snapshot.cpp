@@ -12,10 +12,6 @@ namespace eng {
 
 namespace {
 
-inline uint8_t toByte(double v) {
-  return static_cast<uint8_t>(std::clamp(v, 0.0, 1.0) * 255.0 + 0.5);
-}
-
 // The disc's coverage from its squared distance to the centre of its unit square; the square root
 // is taken only on the soft rim.
 [[gnu::always_inline]] inline double discCoverage(double d2, double softness) {
