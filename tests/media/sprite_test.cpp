@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/display/mask.h"
+#include "engine/files/folders.h"
 #include "engine/media/image_sheet.h"
+#include "engine/media/picture.h"
 
 namespace {
 
@@ -90,6 +94,30 @@ TEST(Mask, GroupMaskDecidesCoverageAndHits) {
   EXPECT_FALSE(eng::maskAllowsHit(*child, {100 + 10 + 39, 50}));
   g->maskHitTest = false;
   EXPECT_TRUE(eng::maskAllowsHit(*child, {100 + 10 + 39, 50}));
+}
+
+TEST(Mask, LoadedFromAGreyPictureAtItsLogicalSize) {
+  auto dir = std::filesystem::temp_directory_path() /
+             ("grumbcar_mask_" + std::to_string(reinterpret_cast<uintptr_t>(&dir)));
+  std::filesystem::create_directories(dir);
+  eng::PixelImage grey;
+  grey.w = 6;
+  grey.h = 2;
+  // White, mid grey, black, then a transparent white that must count as black.
+  grey.rgba = {0xffffffffu, 0xff808080u, 0xff000000u, 0x00ffffffu, 0xffffffffu, 0xffffffffu,
+               0xffffffffu, 0xff808080u, 0xff000000u, 0x00ffffffu, 0xffffffffu, 0xffffffffu};
+  ASSERT_TRUE(eng::savePixelsPNG(grey, (dir / "m.png").string()));
+  auto m = eng::loadMask("m.png", dir.string());
+  ASSERT_TRUE(m);
+  EXPECT_DOUBLE_EQ(m->width, 6);
+  EXPECT_DOUBLE_EQ(m->height, 2);
+  ASSERT_EQ(m->luminance.size(), 12u);
+  EXPECT_EQ(m->luminance[0], 255);
+  EXPECT_NEAR(m->luminance[1], 128, 1);
+  EXPECT_EQ(m->luminance[2], 0);
+  EXPECT_EQ(m->luminance[3], 0);
+  EXPECT_EQ(eng::loadMask("absent.png", dir.string()), nullptr);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
