@@ -67,6 +67,8 @@ struct World {
   std::vector<Body*> bodies;
   std::unordered_map<Joint*, JointPtr> joints;
   std::vector<QueuedContact> queue;
+  std::vector<b2Joint*> doomedJoints;
+  std::vector<b2Body*> doomedBodies;
   bool ignoreContacts = false;
   uint64_t nextSerial = 1;
   ContactQueue contacts;
@@ -166,11 +168,17 @@ struct PhysicsAccess {
     o.rotation = b.lastRot_ = b.b2_->GetAngle() * kDeg;
   }
 
+  // While the world steps nothing may be destroyed: the Box2D part waits for the step's end.
   static void forgetJoint(b2Joint* j) {
+    World& w = W();
     auto* joint = reinterpret_cast<Joint*>(j->GetUserData().pointer);
+    j->GetUserData().pointer = 0;
     if (joint) joint->b2_ = nullptr;
-    W().world->DestroyJoint(j);
-    if (joint) W().joints.erase(joint);
+    if (w.world->IsLocked())
+      w.doomedJoints.push_back(j);
+    else
+      w.world->DestroyJoint(j);
+    if (joint) w.joints.erase(joint);
   }
 
   static void destroy(Body& b) {
@@ -181,7 +189,10 @@ struct PhysicsAccess {
     for (b2JointEdge* je = bb->GetJointList(); je; je = je->next) js.push_back(je->joint);
     for (b2Joint* j : js) forgetJoint(j);
     bb->GetUserData().pointer = 0;
-    w.world->DestroyBody(bb);
+    if (w.world->IsLocked())
+      w.doomedBodies.push_back(bb);
+    else
+      w.world->DestroyBody(bb);
     b.b2_ = nullptr;
     Body* last = w.bodies.back();
     w.bodies[b.slot_] = last;
@@ -614,6 +625,8 @@ void stop() {
   w.bodies.clear();
   w.world.reset();
   w.queue.clear();
+  w.doomedJoints.clear();
+  w.doomedBodies.clear();
   w.ignoreContacts = false;
   w.running = w.paused = false;
 }
@@ -638,6 +651,10 @@ void step(double seconds) {
   if (!w.world || !(seconds > 0) || !finite(seconds)) return;
   for (size_t i = 0; i < w.bodies.size(); ++i) PhysicsAccess::pull(*w.bodies[i]);
   w.world->Step(static_cast<float>(seconds), 8, 3);
+  for (b2Joint* j : w.doomedJoints) w.world->DestroyJoint(j);
+  w.doomedJoints.clear();
+  for (b2Body* b : w.doomedBodies) w.world->DestroyBody(b);
+  w.doomedBodies.clear();
   for (size_t i = 0; i < w.bodies.size(); ++i) PhysicsAccess::push(*w.bodies[i]);
   // Listeners may remove bodies (whose ended contacts join the queue) or stop the world.
   for (size_t i = 0; i < w.queue.size(); ++i) {
@@ -1126,7 +1143,7 @@ Joint::~Joint() {
 }
 
 void Joint::removeSelf() {
-  if (!b2_ || !W().world || W().world->IsLocked()) return;
+  if (!b2_ || !W().world) return;
   JointPtr keep;
   auto it = W().joints.find(this);
   if (it != W().joints.end()) keep = it->second;
