@@ -126,8 +126,7 @@ struct Runtime {
 
   std::unordered_map<int, std::weak_ptr<DisplayObject>> focus;
   std::unordered_map<int, TouchState> touches;
-  std::map<SDL_FingerID, int> fingers;            // SDL finger -> touch id (the mouse is 0)
-  std::vector<std::function<void()>> inputQueue;  // platform events waiting for the next frame
+  std::map<SDL_FingerID, int> fingers;  // SDL finger -> touch id (the mouse is 0)
 
   std::map<std::string, SceneEntry> scenes;
   std::string currentScene;

@@ -146,7 +146,6 @@ static void resetRun(Runtime& r) {
   for (auto& h : r.hooks) h = nullptr;
   r.focus.clear();
   r.touches.clear();
-  r.inputQueue.clear();
   r.scenes.clear();
   r.currentScene.clear();
   r.sceneTransition = {};
@@ -175,8 +174,17 @@ bool init(const RunOptions& opts) {
   }
   r.fonts.closeAll();  // the resource folder may have changed, and with it the system font
 
-  if (opts.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-  if (opts.softwareRenderer) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  // Hints outlive a shutdown; a later init with other options must not inherit them.
+  if (opts.headless) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  } else {
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  }
+  if (opts.softwareRenderer) {
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  } else {
+    SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+  }
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     std::fprintf(stderr, "grumbcar: cannot start SDL: %s\n", SDL_GetError());
     return false;
@@ -218,9 +226,6 @@ void stepFrame(double dtMs) {
   r.now += dtMs;
   pollPlatformEvents();
   if (r.script) runScriptStep();
-  std::vector<std::function<void()>> queued;
-  queued.swap(r.inputQueue);
-  for (auto& ev : queued) ev();
   runTimers();
   runTweens();
   runSceneTransition();
