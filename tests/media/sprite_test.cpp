@@ -2,6 +2,7 @@
 #include "engine/display/sprite.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -97,8 +98,8 @@ TEST(Mask, GroupMaskDecidesCoverageAndHits) {
 }
 
 TEST(Mask, LoadedFromAGreyPictureAtItsLogicalSize) {
-  auto dir = std::filesystem::temp_directory_path() /
-             ("grumbcar_mask_" + std::to_string(reinterpret_cast<uintptr_t>(&dir)));
+  auto dir =
+      std::filesystem::temp_directory_path() / ("grumbcar_mask_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   eng::PixelImage grey;
   grey.w = 6;
