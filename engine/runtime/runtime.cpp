@@ -166,9 +166,11 @@ bool init(const RunOptions& opts) {
   r.platform = opts.platformName.empty() ? "Linux" : opts.platformName;
   r.rng.seed(opts.seed);
   r.background = {0, 0, 0, 1};
-  if (!opts.resourceDir.empty()) setFolderPath(Folder::Resource, opts.resourceDir);
+  std::error_code ec;
+  if (!opts.resourceDir.empty()) {
+    setFolderPath(Folder::Resource, std::filesystem::absolute(opts.resourceDir, ec).string());
+  }
   if (!opts.docsDir.empty()) {
-    std::error_code ec;
     std::filesystem::create_directories(opts.docsDir, ec);
     setFolderPath(Folder::Documents, std::filesystem::absolute(opts.docsDir, ec).string());
   }
