@@ -1,5 +1,6 @@
 // The image catalogue: sizes of pictures, placeholders, sheet frames and sticker sequences.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <set>
@@ -18,7 +19,7 @@ class Catalogue : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = std::filesystem::temp_directory_path() /
-           ("grumbcar_catalogue_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+           ("grumbcar_catalogue_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir_ / "assets/t");
     oldResources_ = eng::folderPath(eng::Folder::Resource);
     eng::setFolderPath(eng::Folder::Resource, dir_.string());

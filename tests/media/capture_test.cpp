@@ -2,6 +2,7 @@
 #include "engine/render/capture.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -65,8 +66,8 @@ TEST_P(Capture, GroupIsCapturedAtDevicePixels) {
   EXPECT_DOUBLE_EQ(img->x, 110);
   EXPECT_EQ(img->pixels->w, 80);
 
-  auto dir = std::filesystem::temp_directory_path() /
-             ("grumbcar_capture_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+  auto dir =
+      std::filesystem::temp_directory_path() / ("grumbcar_capture_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   ASSERT_TRUE(eng::saveToPNG(*g, (dir / "g.png").string()));
   int w = 0, h = 0;
@@ -128,8 +129,8 @@ TEST_P(Capture, MaskedSnapshotShowsNothingOutsideTheMask) {
 }
 
 TEST_P(Capture, SpriteDrawsTheFrameItShows) {
-  auto dir = std::filesystem::temp_directory_path() /
-             ("grumbcar_sprite_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+  auto dir =
+      std::filesystem::temp_directory_path() / ("grumbcar_sprite_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   // A sheet of two 10 x 10 frames side by side, red then blue, in its -hd variant only.
   eng::PixelImage sheet;

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -34,9 +35,7 @@ eng::Box boxOf(const std::vector<double>& flat) {
 
 std::filesystem::path tempDir() {
   auto d =
-      std::filesystem::temp_directory_path() /
-      ("grumbcar_outline_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-       "_" + std::to_string(reinterpret_cast<uintptr_t>(&tempDir)));
+      std::filesystem::temp_directory_path() / ("grumbcar_outline_" + std::to_string(::getpid()));
   std::filesystem::create_directories(d);
   return d;
 }

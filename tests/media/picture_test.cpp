@@ -2,6 +2,7 @@
 #include "engine/media/picture.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -10,8 +11,8 @@ namespace {
 struct TempDir {
   std::filesystem::path path;
   TempDir() {
-    path = std::filesystem::temp_directory_path() /
-           ("grumbcar_picture_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+    path =
+        std::filesystem::temp_directory_path() / ("grumbcar_picture_" + std::to_string(::getpid()));
     std::filesystem::create_directories(path);
   }
   ~TempDir() { std::filesystem::remove_all(path); }
