@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <random>
 
 namespace {
 
@@ -142,6 +144,37 @@ TEST(Polygon, TriangulatesATracedOutlineOfManyPoints) {
     sum += t.area();
   }
   EXPECT_NEAR(sum, poly->area(), 1e-9 * poly->area());
+}
+
+TEST(Polygon, TriangulatesRandomStarShapedOutlines) {
+  // Points at sorted random angles and random distances from a centre always make a simple
+  // outline, often with deep notches.
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<double> angle(0, 2 * M_PI), radius(1, 50);
+  std::uniform_int_distribution<int> count(3, 60);
+  int built = 0;
+  for (int round = 0; round < 300; ++round) {
+    std::vector<double> angles(static_cast<size_t>(count(rng)));
+    for (double& a : angles) a = angle(rng);
+    std::sort(angles.begin(), angles.end());
+    std::vector<double> xy;
+    for (double a : angles) {
+      double r = radius(rng);
+      xy.push_back(std::round(100 * r * std::cos(a)) / 4);  // on a grid, like traced texels
+      xy.push_back(std::round(100 * r * std::sin(a)) / 4);
+    }
+    if (round % 2) xy = reversedPairs(xy);
+    auto poly = Polygon::fromFlat(xy);
+    if (!poly) continue;  // lined up or crossing after rounding
+    ++built;
+    double sum = 0;
+    for (const auto& t : poly->triangulate()) {
+      EXPECT_GT(t.signedArea() * poly->signedArea(), 0) << round;
+      sum += t.area();
+    }
+    EXPECT_NEAR(sum, poly->area(), 1e-9 * poly->area()) << round;
+  }
+  EXPECT_GT(built, 250);
 }
 
 TEST(Polygon, ConvexHullLeavesOutInnerAndCollinearPoints) {
