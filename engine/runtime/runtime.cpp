@@ -146,6 +146,7 @@ static void resetRun(Runtime& r) {
   for (auto& h : r.hooks) h = nullptr;
   r.focus.clear();
   r.touches.clear();
+  r.fingers.clear();
   r.scenes.clear();
   r.currentScene.clear();
   r.sceneTransition = {};
