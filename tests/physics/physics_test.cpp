@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -398,6 +399,31 @@ TEST_F(PhysicsTest, ValidShapesPassWithoutDiagnostic) {
   CheckedShape round = checkShape(FixtureDef::polygon(circlePoints(20, 30)));
   auto whole = Polygon::fromFlat(circlePoints(20, 30));
   EXPECT_NEAR(piecesArea(round), whole->area(), 1e-6 * whole->area());
+}
+
+TEST_F(PhysicsTest, ConcaveOutlinesSplitIntoConvexPiecesThatKeepTheirArea) {
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<double> angle(0, 2 * M_PI), radius(10, 60);
+  std::uniform_int_distribution<int> count(9, 40);
+  for (int round = 0; round < 100; ++round) {
+    std::vector<double> angles(static_cast<size_t>(count(rng)));
+    for (double& a : angles) a = angle(rng);
+    std::sort(angles.begin(), angles.end());
+    std::vector<double> xy;
+    for (double a : angles) {
+      double r = radius(rng);
+      xy.push_back(r * std::cos(a));
+      xy.push_back(r * std::sin(a));
+    }
+    auto whole = Polygon::fromFlat(xy);
+    if (!whole) continue;
+    CheckedShape s = checkShape(FixtureDef::polygon(xy));
+    ASSERT_TRUE(s.usable()) << round;
+    expectBox2DReady(s);
+    // Only slivers thinner than the world's tolerance may go.
+    EXPECT_NEAR(piecesArea(s), whole->area(), 0.01 * whole->area()) << round;
+    EXPECT_LE(piecesArea(s), whole->area() * (1 + 1e-6)) << round;
+  }
 }
 
 TEST_F(PhysicsTest, ExtremeNumbersNeverReachTheSolver) {
