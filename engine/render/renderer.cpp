@@ -222,7 +222,8 @@ const Renderer::Tex* pictureTexture(Renderer& r, const std::string& path,
         break;
       }
     }
-    if (found.empty()) print("Image not found: " + path);
+    // A missing picture is reported once by whoever named it (catalogue, level loader); the
+    // renderer just draws nothing.
     ch = r.chosen.emplace(key, found).first;
   }
   if (ch->second.empty()) return nullptr;
