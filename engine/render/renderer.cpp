@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/files/folders.h"
+#include "engine/media/picture.h"
 #include "engine/render/draw.h"
 #include "engine/render/render.h"
 #include "engine/runtime/internal.h"
@@ -201,26 +202,13 @@ const Renderer::Tex* pictureTexture(Renderer& r, const std::string& path,
   std::string key = folder + '\n' + path + '\n' + suffix;
   auto ch = r.chosen.find(key);
   if (ch == r.chosen.end()) {
-    std::string base = path.empty() || path[0] == '/' || !folder.empty()
-                           ? (folder.empty() ? path : folder + "/" + path)
-                           : pathFor(path, Folder::Resource);
-    std::vector<std::string> tries;
-    auto variant = [&](const std::string& sfx) {
-      size_t dot = base.find_last_of('.');
-      size_t slash = base.find_last_of('/');
-      if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return base + sfx;
-      return base.substr(0, dot) + sfx + base.substr(dot);
-    };
-    if (suffix == "-ipadhd") tries.push_back(variant("-ipadhd"));
-    if (suffix == "-ipadhd" || suffix == "-hd") tries.push_back(variant("-hd"));
-    tries.push_back(base);
+    // The same choice outline tracing makes, so physics shapes match what is drawn.
     std::string found;
-    for (const auto& f : tries) {
-      if (fileExists(f)) {
-        found = f;
-        break;
-      }
+    if (folder.empty() && !path.empty() && path[0] == '/') {
+      size_t slash = path.find_last_of('/');
+      found = pictureVariant(path.substr(slash + 1), path.substr(0, slash + 1)).fullPath;
+    } else {
+      found = pictureVariant(path, folder).fullPath;
     }
     // A missing picture is reported once by whoever named it (catalogue, level loader); the
     // renderer just draws nothing.
