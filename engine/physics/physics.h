@@ -58,10 +58,13 @@ enum class ShapeKind {
   Circle,   // radius around (x, y)
   Polygon,  // points; convex with at most 8 points, or split/hulled into such pieces
   Segment,  // points: exactly two
-  Chain     // points: an open line, or a closed loop when loop is set
+  Chain     // points: an open line, solid on the side left of its direction on screen (seen
+            // from above when drawn left to right); or a closed loop when loop is set, solid
+            // from outside whatever its winding
 };
 
-// One element of a body. Shapes are in the object's unscaled local units.
+// One element of a body. Shapes are in the object's unscaled local units; a negative radius or
+// size counts as its size (mirrored sprites give those).
 struct FixtureDef {
   ShapeKind shape = ShapeKind::Bounds;
   std::vector<double> points;  // x1, y1, x2, y2, ...
@@ -262,6 +265,7 @@ JointPtr newPivotJoint(DisplayObject& a, DisplayObject& b, Point anchor);
 JointPtr newPistonJoint(DisplayObject& a, DisplayObject& b, Point anchor, Point axis);
 JointPtr newPulleyJoint(DisplayObject& a, DisplayObject& b, Point groundA, Point groundB,
                         Point anchorA, Point anchorB, double ratio);
+// A wheel joint starts with a soft spring (2 Hz, damping ratio 0.7) until setSpring.
 JointPtr newWheelJoint(DisplayObject& a, DisplayObject& b, Point anchor, Point axis);
 JointPtr newWeldJoint(DisplayObject& a, DisplayObject& b, Point anchor);
 JointPtr newFrictionJoint(DisplayObject& a, DisplayObject& b, Point anchor);

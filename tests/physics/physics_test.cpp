@@ -192,6 +192,31 @@ TEST_F(PhysicsTest, CarOnSpringsAndWeldHoldsTogetherOnTheFloor) {
   run(0.5);
 }
 
+TEST_F(PhysicsTest, ChainsAreSolidFromTheirDocumentedSide) {
+  struct Case {
+    const char* what;
+    FixtureDef def;
+    bool holds;
+  } cases[] = {
+      {"line drawn left to right", FixtureDef::chain({-100, 0, 0, 5, 100, 0}), true},
+      {"line drawn right to left", FixtureDef::chain({100, 0, 0, 5, -100, 0}), false},
+      {"loop one way", FixtureDef::chain({-100, 0, 100, 0, 100, 50, -100, 50}, true), true},
+      {"loop the other way", FixtureDef::chain({-100, 50, 100, 50, 100, 0, -100, 0}, true), true},
+  };
+  for (const auto& c : cases) {
+    auto ground = newGroup(root.get());
+    ground->x = 240;
+    ground->y = 200;
+    addBody(*ground, BodyType::Static, {c.def});
+    auto box = newRect(240, 150, 20, 20, root.get());
+    addBody(*box, BodyType::Dynamic);
+    run(2);
+    EXPECT_EQ(box->y < 200, c.holds) << c.what << " " << box->y;
+    box->removeSelf();
+    ground->removeSelf();
+  }
+}
+
 TEST_F(PhysicsTest, CollisionListenersHearBeganAndEndedWithTheOtherObject) {
   physics::setGravity(0, 0);
   auto gate = newRect(200, 100, 10, 10, root.get());
