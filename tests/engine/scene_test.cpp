@@ -125,3 +125,20 @@ TEST_F(SceneTest, RemoveSceneDiscardsTheCurrentOne) {
   eng::gotoScene("nowhere");
   EXPECT_EQ(eng::currentSceneName(), "");
 }
+
+TEST(SceneTrace, EverySceneChangeIsTracedInOrderWithConsoleLines) {
+  eng::RunOptions o;
+  o.headless = true;
+  o.softwareRenderer = true;
+  o.trace = true;
+  ASSERT_TRUE(eng::init(o));
+  Log log;
+  eng::registerScene("home", [&] { return std::make_unique<Screen>("home", log); });
+  ::testing::internal::CaptureStdout();
+  eng::print("before");
+  eng::gotoScene("home");
+  eng::gotoScene("home", {eng::SceneEffect::Fade, 100, nullptr});
+  std::string out = ::testing::internal::GetCapturedStdout();
+  eng::shutdown();
+  EXPECT_EQ(out, "before\nscene: home\nscene: home\n");
+}
