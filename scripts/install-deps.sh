@@ -2,12 +2,12 @@
 # Installs the Debian packages the game, its tools and its tests need; skips what is already there.
 set -euo pipefail
 packages=(
-  build-essential cmake ninja-build pkg-config clang
+  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libbox2d-dev nlohmann-json3-dev libcairo2-dev
   lame libmp3lame-dev
   libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev
-  fonts-dejavu-core fonts-urw-base35 fonts-comic-neue fonts-staypuft fonts-quicksand
+  fonts-dejavu-core fonts-staypuft fonts-quicksand
 )
 missing=()
 for p in "${packages[@]}"; do
