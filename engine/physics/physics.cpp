@@ -321,14 +321,16 @@ std::vector<Point> firmPiece(std::vector<Point> pts) {
     for (size_t i = 0; i < h.size() && h.size() >= 3; ++i) {
       size_t n = h.size();
       Point a = h[(i + n - 1) % n], b = h[i], c = h[(i + 1) % n];
-      if (dist(a, b) < 1.5 * kSlop || offLine(a, b, c) < 0.75 * kSlop) {
+      if (dist(a, b) < 1.5 * kSlop || offLine(a, b, c) < 0.25 * kSlop) {
         h.erase(h.begin() + static_cast<long>(i));
         changed = true;
         break;
       }
     }
   }
-  if (h.size() < 3) return {};
+  // Box2D refuses areas below its float epsilon (in square metres); keep well clear of it.
+  constexpr double kLeastArea = 100 * FLT_EPSILON * kScale * kScale;
+  if (h.size() < 3 || std::abs(signedArea(h)) < kLeastArea) return {};
   return h;
 }
 
