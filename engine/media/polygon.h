@@ -9,8 +9,6 @@
 
 namespace eng {
 
-using Triangle = std::array<Point, 3>;
-
 // A simple (non-self-intersecting) polygon of at least three points, none collinear with its
 // neighbours. Either winding is accepted and kept as given.
 class Polygon {

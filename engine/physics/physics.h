@@ -182,7 +182,9 @@ Body* addBody(DisplayObject& obj, BodyType type, const std::vector<FixtureDef>& 
 Body* bodyOf(const DisplayObject& obj);  // nothing when the object has no live body
 void removeBody(DisplayObject& obj);
 
-// Listeners of one object's collisions; they go with the object when it is removed.
+// Listeners of one object's collisions; they go with the object when it is removed. Events are
+// handed out after the step, so listeners may remove objects, bodies and joints or stop the world;
+// an event whose objects or bodies are gone by its turn is dropped.
 int addCollisionListener(DisplayObject& obj, CollisionListener fn);
 void removeCollisionListener(DisplayObject& obj, int id);
 void removeCollisionListeners(DisplayObject& obj);
