@@ -289,6 +289,22 @@ TEST_F(PhysicsTest, RemovingObjectsFromInsideAListenerIsSafe) {
   run(0.5);
 }
 
+TEST_F(PhysicsTest, StoppingTheWorldFromAListenerDropsTheRestOfTheEvents) {
+  floorAt(300);
+  int heard = 0;
+  for (int i = 0; i < 4; ++i) {
+    auto b = newCircle(100 + 40 * i, 250, 10, root.get());
+    addBody(*b, BodyType::Dynamic, {FixtureDef::circle(10)});
+    addCollisionListener(*b, [&](const CollisionEvent&) {
+      ++heard;
+      physics::stop();
+    });
+  }
+  run(2);
+  EXPECT_EQ(heard, 1);
+  EXPECT_FALSE(physics::exists());
+}
+
 TEST_F(PhysicsTest, StopDestroysTheWorldAndLeavesObjectsInert) {
   auto box = newRect(100, 100, 20, 20, root.get());
   auto other = newRect(150, 100, 20, 20, root.get());
