@@ -94,8 +94,7 @@ void pollPlatformEvents() {
       case SDL_KEYDOWN:
       case SDL_KEYUP:
         if (!ev.key.repeat) {
-          KeyEvent k{keyName(ev.key.keysym.sym), ev.type == SDL_KEYDOWN};
-          r.keys.call(k);
+          deliverKey({keyName(ev.key.keysym.sym), ev.type == SDL_KEYDOWN});
         }
         break;
       default:

@@ -30,11 +30,18 @@ void onShutdown(std::function<void()> fn) {
 
 void sendSystemEvent(SystemEvent e) { rt().system.call(e); }
 
+void deliverKey(const KeyEvent& k) {
+  bool consumed = rt().keys.call(k);
+  // Android leaves the app when a released back key reaches it, unless the game consumed it.
+  if (!consumed && !k.down && k.keyName == "back" && rt().platform == "Android") {
+    sendSystemEvent(SystemEvent::Exit);
+    requestExit(0);
+  }
+}
+
 void sendKey(const std::string& name) {
-  KeyEvent down{name, true};
-  rt().keys.call(down);
-  KeyEvent up{name, false};
-  rt().keys.call(up);
+  deliverKey({name, true});
+  deliverKey({name, false});
 }
 
 }  // namespace eng

@@ -155,7 +155,9 @@ bool sceneTransitionActive();
 // Platform events from SDL into the input queue; false when SDL asks to quit.
 void pollPlatformEvents();
 void sendSystemEvent(SystemEvent e);
-void sendKey(const std::string& name);
+// Calls the key listeners, then what the platform does with a key nobody consumed.
+void deliverKey(const KeyEvent& k);
+void sendKey(const std::string& name);  // down, then up
 
 // Drawing (render/renderer.cpp).
 bool createRenderer();

@@ -114,3 +114,60 @@ TEST_F(PlatformTest, EscapeIsBackAndWindowEventsAreLifecycle) {
             (std::vector<eng::SystemEvent>{eng::SystemEvent::Suspend, eng::SystemEvent::Resume,
                                            eng::SystemEvent::Exit}));
 }
+
+TEST_F(PlatformTest, ResizingTheWindowRefitsTheContent) {
+  SDL_Window* w = SDL_GetWindowFromID(1);
+  ASSERT_NE(w, nullptr);
+  SDL_SetWindowSize(w, 1024, 768);  // 4:3: scale 32/15, content starts 128/3 px from the top
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.windowID = SDL_GetWindowID(w);
+  e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+  e.window.data1 = 1024;
+  e.window.data2 = 768;
+  push(e);
+  e = {};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = 512;
+  e.button.y = 128;  // content y 40
+  push(e);
+  frames(1);
+  EXPECT_NEAR(eng::metrics().L, 0, 1e-9);
+  EXPECT_NEAR(eng::metrics().Ceiling, -20, 1e-9);
+  EXPECT_NEAR(eng::metrics().realH, 360, 1e-9);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_NEAR(seen[0].x, 240, 1e-9);
+  EXPECT_NEAR(seen[0].y, 40, 1e-9);
+}
+
+TEST(BackKey, NobodyConsumingItLeavesTheAppOnlyOnAndroid) {
+  struct Case {
+    const char* platform;
+    bool consume, leaves;
+  };
+  for (const Case& c : {Case{"Android", false, true}, Case{"Android", true, false},
+                        Case{"", false, false}}) {
+    SCOPED_TRACE(std::string(c.platform) + (c.consume ? " consumed" : " passed on"));
+    eng::RunOptions o;
+    o.headless = true;
+    o.softwareRenderer = true;
+    o.platformName = c.platform;
+    o.maxFrames = 10;
+    ASSERT_TRUE(eng::init(o));
+    int exits = 0;
+    eng::addSystemListener([&](eng::SystemEvent s) { exits += s == eng::SystemEvent::Exit; });
+    eng::addKeyListener([&](const eng::KeyEvent& k) { return c.consume && k.keyName == "back"; });
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_ESCAPE;
+    SDL_PushEvent(&e);
+    e.type = SDL_KEYUP;
+    SDL_PushEvent(&e);
+    EXPECT_EQ(eng::run(nullptr), 0);
+    uint64_t ran = eng::frameNumber();
+    eng::shutdown();
+    EXPECT_EQ(exits, c.leaves ? 1 : 0);
+    EXPECT_EQ(ran, c.leaves ? 1u : 10u);
+  }
+}
