@@ -146,8 +146,8 @@ TEST(BackKey, NobodyConsumingItLeavesTheAppOnlyOnAndroid) {
     const char* platform;
     bool consume, leaves;
   };
-  for (const Case& c : {Case{"Android", false, true}, Case{"Android", true, false},
-                        Case{"", false, false}}) {
+  for (const Case& c :
+       {Case{"Android", false, true}, Case{"Android", true, false}, Case{"", false, false}}) {
     SCOPED_TRACE(std::string(c.platform) + (c.consume ? " consumed" : " passed on"));
     eng::RunOptions o;
     o.headless = true;
