@@ -121,6 +121,53 @@ TEST_F(Joints, RecordsWithoutPhysicalJointsAndTheirLines) {
             2);
 }
 
+struct MissingSettingsCase {
+  int type;
+  std::vector<std::string> lines;
+};
+
+TEST_F(Joints, MissingSettingsAreReportedInTheOrderEachKindReadsThem) {
+  auto l = built();
+  auto text = [](const char* v) { return NVObject(std::string(v), NV_OBJECT_TYPE::STRING_TYPE); };
+  auto line = [](const char* getter, const char* key) {
+    return std::string(getter) + " for key " + key + " is not available";
+  };
+  const std::vector<MissingSettingsCase> cases = {
+      {0, {line("Float", "Frequency"), line("Float", "Damping")}},
+      {1,
+       {line("Bool", "EnableMotor"), line("Float", "MotorSpeed"), line("Float", "MaxTorque"),
+        line("Bool", "EnableLimit"), line("Float", "LowerAngle"), line("Float", "UpperAngle")}},
+      {2,
+       {line("Point", "Axis"), line("Bool", "EnableMotor"), line("Float", "MotorSpeed"),
+        line("Float", "MaxMotorForce"), line("Bool", "EnableLimit"),
+        line("Float", "LowerTranslation"), line("Float", "UpperTranslation")}},
+      {3,
+       {line("Point", "GroundAnchorRelativeA"), line("Point", "GroundAnchorRelativeB"),
+        line("Float", "Ratio")}},
+      {5,
+       {line("Point", "Axis"), line("Float", "Frequency"), line("Float", "Damping"),
+        line("Bool", "EnableMotor"), line("Float", "MaxTorque")}},
+      {8, {line("Float", "MaxForce"), line("Float", "MaxTorque")}},
+  };
+  for (const auto& c : cases) {
+    auto info = NVDictionary::emptyDictionary();
+    info->setObjectForKey(text("sparse"), "UniqueName");
+    info->setObjectForKey(NVObject(0.0, NV_OBJECT_TYPE::INT_TYPE), "Tag");
+    info->setObjectForKey(text("A"), "ObjectA");
+    info->setObjectForKey(text("B"), "ObjectB");
+    info->setObjectForKey(text("{0, 0}"), "AnchorA");
+    info->setObjectForKey(text("{0, 0}"), "AnchorB");
+    info->setObjectForKey(NVObject(false, NV_OBJECT_TYPE::BOOL_TYPE), "CenterOfMass");
+    info->setObjectForKey(NVObject(double(c.type), NV_OBJECT_TYPE::INT_TYPE), "Type");
+    PrintCapture out;
+    auto j = NVJoint::jointWithDictionary(info, l.get());
+    ASSERT_TRUE(j) << c.type;
+    EXPECT_TRUE(j->physicsJoint) << c.type;
+    EXPECT_EQ(out.lines, c.lines) << c.type;
+    j->removeSelf();
+  }
+}
+
 TEST_F(Joints, RemovingASpriteRemovesItsJointsFromBothSides) {
   auto l = built();
   auto a = l->spriteWithUniqueName("A");

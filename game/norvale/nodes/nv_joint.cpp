@@ -62,14 +62,16 @@ void NVJoint::createJointFromDictionary(const NVDictionary& info) {
     nv_print("Norvale: joint " + nvUniqueName + " has anchors out of range; no joint");
     return;
   }
+  // Each setting is read in a statement of its own: argument order is unspecified, and the lines
+  // printed for missing keys must come in the same order on every build.
   const int type = nv_kindNumber(info.intForKey("Type"));
   switch (type) {
     case 0: {
       physicsJoint = eng::newDistanceJoint(*a, *b, worldA, worldB);
       if (physicsJoint) {
         nvJointType = "distance";
-        physicsJoint->setSpring(nv_bounded(info.floatForKey("Frequency")),
-                                nv_bounded(info.floatForKey("Damping")));
+        const double frequency = nv_bounded(info.floatForKey("Frequency"));
+        physicsJoint->setSpring(frequency, nv_bounded(info.floatForKey("Damping")));
       }
       break;
     }
@@ -81,8 +83,8 @@ void NVJoint::createJointFromDictionary(const NVDictionary& info) {
         physicsJoint->setMotorSpeed(-nv_bounded(info.floatForKey("MotorSpeed")));
         physicsJoint->setMaxMotorTorque(nv_bounded(info.floatForKey("MaxTorque")));
         physicsJoint->setLimitEnabled(info.boolForKey("EnableLimit"));
-        physicsJoint->setLimits(nv_bounded(info.floatForKey("LowerAngle")),
-                                nv_bounded(info.floatForKey("UpperAngle")));
+        const double lower = nv_bounded(info.floatForKey("LowerAngle"));
+        physicsJoint->setLimits(lower, nv_bounded(info.floatForKey("UpperAngle")));
       }
       break;
     }
@@ -95,8 +97,8 @@ void NVJoint::createJointFromDictionary(const NVDictionary& info) {
         physicsJoint->setMotorSpeed(-nv_bounded(info.floatForKey("MotorSpeed")));
         physicsJoint->setMaxMotorForce(nv_bounded(info.floatForKey("MaxMotorForce")));
         physicsJoint->setLimitEnabled(info.boolForKey("EnableLimit"));
-        physicsJoint->setLimits(nv_bounded(info.floatForKey("LowerTranslation")) / 2,
-                                nv_bounded(info.floatForKey("UpperTranslation")) / 2);
+        const double lower = nv_bounded(info.floatForKey("LowerTranslation")) / 2;
+        physicsJoint->setLimits(lower, nv_bounded(info.floatForKey("UpperTranslation")) / 2);
       }
       break;
     }
@@ -120,8 +122,8 @@ void NVJoint::createJointFromDictionary(const NVDictionary& info) {
       physicsJoint = eng::newWheelJoint(*a, *b, worldA, dir);
       if (physicsJoint) {
         nvJointType = "wheel";
-        physicsJoint->setSpring(nv_bounded(info.floatForKey("Frequency")),
-                                nv_bounded(info.floatForKey("Damping")));
+        const double frequency = nv_bounded(info.floatForKey("Frequency"));
+        physicsJoint->setSpring(frequency, nv_bounded(info.floatForKey("Damping")));
         bool motor = info.boolForKey("EnableMotor");
         physicsJoint->setMotorEnabled(motor);
         physicsJoint->setMaxMotorTorque(nv_bounded(info.floatForKey("MaxTorque") * 10000));

@@ -319,8 +319,8 @@ std::shared_ptr<NVFixture> NVFixture::fixtureWithDictionary(const NVDictionary& 
       add(std::move(part));
     }
   } else if (!info.boolForKey("IsCircle")) {
-    auto quad =
-        nv_quadFromSize(info.floatForKey("NVWidth") * sx, info.floatForKey("NVHeight") * sy);
+    const double width = info.floatForKey("NVWidth");
+    auto quad = nv_quadFromSize(width * sx, info.floatForKey("NVHeight") * sy);
     NVPoint off = info.pointForKey("NVShapePositionOffset");
     for (size_t k = 0; k < quad.size(); k += 2) {
       quad[k] += off.x * sx;
