@@ -82,11 +82,26 @@ static std::vector<ObjectPtr> hitsHeld(Point p) {
 void injectTouch(Phase phase, int id, double x, double y) {
   Runtime& r = rt();
   bool ends = phase == Phase::Ended || phase == Phase::Cancelled;
-  if (sceneTransitionActive()) {
-    if (ends) {
+  auto forget = [&] {
+    r.focus.erase(id);
+    r.touches.erase(id);
+  };
+  ObjectPtr focused;
+  if (auto it = r.focus.find(id); it != r.focus.end()) {
+    focused = it->second.lock();
+    if (!focused || focused->removed()) {
       r.focus.erase(id);
-      r.touches.erase(id);
+      focused.reset();
     }
+  }
+  if (sceneTransitionActive()) {
+    // Nothing new is hit while screens change, but a touch an object holds still reaches it, so
+    // a pressed control always hears its release.
+    if (focused && phase != Phase::Began) {
+      const TouchState& held = r.touches[id];
+      focused->dispatchTouch({id, phase, x, y, held.xStart, held.yStart, r.now, nullptr});
+    }
+    if (ends) forget();
     return;
   }
   if (phase == Phase::Began) r.touches[id] = TouchState{x, y, {}};
@@ -102,14 +117,6 @@ void injectTouch(Phase phase, int id, double x, double y) {
     }
   }
 
-  ObjectPtr focused;
-  if (auto it = r.focus.find(id); it != r.focus.end()) {
-    focused = it->second.lock();
-    if (!focused || focused->removed()) {
-      r.focus.erase(id);
-      focused.reset();
-    }
-  }
   if (focused) {
     focused->dispatchTouch(e);
   } else {
@@ -138,10 +145,7 @@ void injectTouch(Phase phase, int id, double x, double y) {
       }
     }
   }
-  if (ends) {
-    r.focus.erase(id);
-    r.touches.erase(id);
-  }
+  if (ends) forget();
 }
 
 }  // namespace eng

@@ -55,6 +55,7 @@ void gotoScene(const std::string& name, SceneOptions opts) {
     old = nullptr;
     from.clear();
   }
+  if (it->second.scene) destroyScene(it->second);  // left half-built by a create() that moved on
   stage();
   std::unique_ptr<Scene> scene = it->second.factory();
   if (!scene) {
@@ -67,7 +68,17 @@ void gotoScene(const std::string& name, SceneOptions opts) {
   it->second.scene = std::move(scene);
   r.currentScene = name;
   s->create(opts.params);
-  if (it->second.scene.get() != s) return;  // create() moved on to another scene
+  if (it->second.scene.get() != s) {
+    // create() moved on to another scene, which replaced this one; the screen left before it
+    // must go all the same.
+    auto f = r.scenes.find(from);
+    bool leaving = r.sceneTransition.active && r.sceneTransition.from == from;
+    if (old && f != r.scenes.end() && f->second.scene && r.currentScene != from && !leaving) {
+      f->second.scene->didHide();
+      destroyScene(f->second);
+    }
+    return;
+  }
   s->willShow(opts.params);
 
   SceneTransition& tr = r.sceneTransition;

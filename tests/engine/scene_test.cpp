@@ -142,3 +142,46 @@ TEST(SceneTrace, EverySceneChangeIsTracedInOrderWithConsoleLines) {
   eng::shutdown();
   EXPECT_EQ(out, "before\nscene: home\nscene: home\n");
 }
+
+TEST_F(SceneTest, SceneThatMovesOnWhileBeingBuiltLeavesNothingBehind) {
+  for (std::string next : {"gallery", "home"}) {
+    SCOPED_TRACE("on to " + next);
+    eng::registerScene("relay", [next] {
+      struct Relay : eng::Scene {
+        std::string next;
+        void create(const nlohmann::json&) override { eng::gotoScene(next); }
+      };
+      auto relay = std::make_unique<Relay>();
+      relay->next = next;
+      return relay;
+    });
+    eng::gotoScene("home");
+    auto home = log.views["home"].lock();
+    int homesDestroyed = log.destroyed["home"];
+    eng::gotoScene("relay", {eng::SceneEffect::CrossFade, 100, nullptr});
+    frames(10);
+    EXPECT_EQ(eng::currentSceneName(), next);
+    EXPECT_EQ(log.destroyed["home"], homesDestroyed + 1);
+    EXPECT_TRUE(home->removed());
+    const auto& layer = static_cast<eng::Group&>(*eng::stage().at(0));
+    ASSERT_EQ(layer.numChildren(), 1u);
+    EXPECT_EQ(layer.at(0)->name, next);
+  }
+}
+
+TEST_F(SceneTest, FocusedTouchStillEndsWhileTheSceneChanges) {
+  auto knob = eng::newRect(240, 160, 40, 40, &eng::stage());
+  std::vector<eng::Phase> got;
+  knob->addTouchListener([&](const eng::TouchEvent& e) {
+    got.push_back(e.phase);
+    if (e.phase == eng::Phase::Began) eng::setFocus(e.target, e.id);
+    return true;
+  });
+  eng::injectTouch(eng::Phase::Began, 1, 240, 160);
+  eng::gotoScene("home", {eng::SceneEffect::CrossFade, 200, nullptr});
+  eng::injectTouch(eng::Phase::Moved, 1, 250, 160);
+  eng::injectTouch(eng::Phase::Ended, 1, 250, 160);
+  EXPECT_EQ(got,
+            (std::vector<eng::Phase>{eng::Phase::Began, eng::Phase::Moved, eng::Phase::Ended}));
+  EXPECT_EQ(eng::focusOf(1), nullptr);
+}
