@@ -71,6 +71,7 @@ void startGame() {
   Image = new ImageCatalogue();
 
   registerScenes();
+  loadingOverlay() = LoadingOverlay{};  // pages of an earlier run went with its stage
   eng::GroupPtr logo = loadingOverlay().createFirstLoadingPage();
 
   eng::performWithDelay(50, [logo](const eng::TimerEvent&) {

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/runtime/runtime.h"
+#include "engine/scene/scene.h"
 #include "game/globals.h"
 #include "game/startup.h"
 #include "scenario.h"
@@ -57,4 +58,32 @@ TEST(Lifecycle, BackKeyOnAndroidChangesNothing) {
   EXPECT_EQ(before.value("scene", ""), "scene.home");
   EXPECT_EQ(after.value("scene", ""), "scene.home");
   EXPECT_EQ(before["children"].size(), after["children"].size());
+}
+
+TEST(Lifecycle, EachStartOfTheEngineShowsItsOwnLogoPageAndReachesHome) {
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE("start " + std::to_string(run));
+    fs::path dir = fs::temp_directory_path() /
+                   ("grumbcar_restart_" + std::to_string(run) + "_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    eng::RunOptions o;
+    o.headless = true;
+    o.softwareRenderer = true;
+    o.docsDir = (dir / "docs").string();
+    o.resourceDir = GRUMBCAR_RES_DIR;
+    o.maxFrames = 200;  // past the logo's fade and the cross-fade to home
+    ASSERT_TRUE(eng::init(o));
+    bool logoShown = false;
+    eng::run([&] {
+      startGame();
+      for (const auto& child : eng::stage().children()) {
+        logoShown = logoShown || (child->name == "logo_page" && !child->removed());
+      }
+    });
+    std::string scene = eng::currentSceneName();
+    eng::shutdown();
+    fs::remove_all(dir);
+    EXPECT_TRUE(logoShown);
+    EXPECT_EQ(scene, "scene.home");
+  }
 }
