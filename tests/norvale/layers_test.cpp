@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/runtime/runtime.h"
 #include "game/norvale/nodes/norvale_loader.h"
 #include "game/norvale/nodes/nv_bezier.h"
 #include "tests/norvale/nv_test_util.h"
@@ -128,6 +129,39 @@ TEST_F(Layers, CurveGeometry) {
   EXPECT_EQ(line->stroke.g, 0);
   EXPECT_EQ(line->stroke.b, 1);
   EXPECT_EQ(find("tiles")->nvBodyParts[1].points, (std::vector<double>{20, 0, 30, 0, 25, 8}));
+}
+
+bool onStage(const eng::DisplayObject* o) {
+  const auto& kids = eng::stage().children();
+  return std::any_of(kids.begin(), kids.end(), [o](const auto& c) { return c.get() == o; });
+}
+
+TEST_F(Layers, LayersStartAtTheDisplayRootAndTheLastTopLevelOneIsMain) {
+  auto l = load("twolayers.pnvs");
+  ASSERT_TRUE(l->mainNVLayer);
+  EXPECT_EQ(l->mainNVLayer->nvUniqueName, "MAIN_LAYER");
+  EXPECT_EQ(l->mainNVLayer->parent(), &eng::stage());
+  EXPECT_EQ(l->layerWithUniqueName("NESTED")->parent(), l->mainNVLayer.get());
+  // The earlier top-level layer is built and stays at the root, outside every lookup; the
+  // top-level batch is not built.
+  EXPECT_FALSE(l->layerWithUniqueName("FIRST"));
+  std::shared_ptr<NVLayer> first;
+  for (const auto& c : eng::stage().children()) {
+    EXPECT_FALSE(dynamic_cast<NVBatch*>(c.get()));
+    if (auto layer = std::dynamic_pointer_cast<NVLayer>(c); layer && layer->nvUniqueName == "FIRST")
+      first = layer;
+  }
+  ASSERT_TRUE(first);
+  ASSERT_EQ(first->numChildren(), 1u);
+  auto floor = first->at(0);
+  EXPECT_TRUE(eng::bodyOf(*floor));
+  auto main = l->mainNVLayer;
+  l->removeSelf();
+  EXPECT_FALSE(onStage(main.get()));
+  EXPECT_FALSE(onStage(first.get()));
+  EXPECT_TRUE(first->removed());
+  EXPECT_TRUE(floor->removed());
+  EXPECT_FALSE(eng::bodyOf(*floor));
 }
 
 TEST_F(Layers, DocumentsAreFoundInTheLevelsFolderFirst) {

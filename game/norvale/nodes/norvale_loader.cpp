@@ -86,9 +86,7 @@ void NorvaleLoader::createAllNodes() {
     if (!s || *s != "NVLayer") continue;
     auto layer = NVLayer::layerWithDictionary(node);
     if (!layer) continue;
-    // A document has one top-level layer; an earlier one of several is not the main layer and
-    // would otherwise be left behind on removal.
-    if (mainNVLayer) mainNVLayer->removeSelf();
+    if (mainNVLayer) earlierLayers_.push_back(mainNVLayer);
     mainNVLayer = layer;
   }
 }
@@ -180,6 +178,8 @@ void NorvaleLoader::removeSelf() {
   nvWb.reset();
   if (mainNVLayer) mainNVLayer->removeSelf();
   mainNVLayer.reset();
+  for (auto& l : earlierLayers_) l->removeSelf();
+  earlierLayers_.clear();
   mainLayer.reset();
   for (auto& kv : loadedJoints)
     if (kv.second) kv.second->nvParentLoader = nullptr;

@@ -96,6 +96,9 @@ class NorvaleLoader {
 
  private:
   bool requireMainLayer() const;
+  // Top-level layers built before the last one of a document that has several: they stay where
+  // they were built until the level goes, so removing the level leaves nothing behind.
+  std::vector<NVLayerPtr> earlierLayers_;
   bool loaded_ = false;
   bool removed_ = false;
 };

@@ -1,6 +1,7 @@
 // Building the node tree in document order, and the lookups that walk it.
 #include "game/norvale/nodes/nv_layer.h"
 
+#include "engine/runtime/runtime.h"  // Required for: the stage, where every layer starts
 #include "game/norvale/nodes/nv_bezier.h"
 
 int nv_untitledLayerCount = 0;
@@ -107,6 +108,9 @@ void NVBatch::removeSelf() {
 NVLayerPtr NVLayer::layerWithDictionary(const NVDictionaryPtr& info) {
   if (!info) return nullptr;
   auto l = std::make_shared<NVLayer>();
+  // Every layer starts at the root of the display list; a nested one leaves it when its parent
+  // adds it, and the caller moves the main layer into its own scene.
+  eng::stage().insert(l);
   l->nvNodeType = "NVLayer";
   if (info->objectForKey("UniqueName"))
     l->nvUniqueName = info->stringForKey("UniqueName");
