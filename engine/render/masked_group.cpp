@@ -26,12 +26,22 @@ bool onlyUnrotatedSnapshots(const Group& g) {
 
 void applyAsPaintMask(Group& g) {
   for (const auto& c : g.children()) {
-    auto* s = static_cast<Snapshot*>(c.get());
     if (c->kind != Kind::Snapshot) continue;
+    auto* s = static_cast<Snapshot*>(c.get());
     double mx = (g.maskX - s->x) / s->xScale, my = (g.maskY - s->y) / s->yScale;
     double sx = g.maskScaleX / s->xScale, sy = g.maskScaleY / s->yScale;
     if (s->hasPaintMask(g.mask.get(), mx, my, sx, sy)) continue;
     s->setPaintMask(g.mask, mx, my, sx, sy);
+  }
+}
+
+// Drawn through the whole group's mask below, a snapshot must not also carry it as paint mask
+// from a frame in which it was the group's only content.
+void dropPaintMasks(Group& g) {
+  for (const auto& c : g.children()) {
+    if (c->kind != Kind::Snapshot) continue;
+    auto* s = static_cast<Snapshot*>(c.get());
+    if (s->paintMask()) s->setPaintMask(nullptr);
   }
 }
 
@@ -56,6 +66,7 @@ void drawMaskedGroup(Renderer& r, Group& g, const Affine& toDevice, const DrawSt
     drawChildren(r, g, toDevice, st);
     return;
   }
+  dropPaintMasks(g);
 
   // The part of the target the group can cover: its box, the target and the clip in force.
   int tw = 0, th = 0;

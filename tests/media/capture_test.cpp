@@ -128,6 +128,34 @@ TEST_P(Capture, MaskedSnapshotShowsNothingOutsideTheMask) {
   EXPECT_EQ(alphaAt(snap->paint(), 100, 40), 255) << "the painting under the mask is kept";
 }
 
+TEST_P(Capture, GreyMaskWeighsASnapshotOnceWhateverSharesItsGroup) {
+  auto holder = eng::newGroup(&eng::stage());
+  auto g = eng::newGroup(holder.get());
+  g->x = 240;
+  g->y = 160;
+  eng::PixelImage grey;
+  grey.w = 4;
+  grey.h = 4;
+  const uint32_t level = 0x80;
+  grey.rgba.assign(16, 0xff000000u | level * 0x010101u);
+  g->mask = eng::maskFromPixels(grey, 40, 40);
+  auto snap = eng::newSnapshot(40, 40, g.get());
+  eng::newRect(0, 0, 40, 40, &snap->canvas())->setFillColor(1, 0, 0, 1);
+  snap->invalidate();
+  // The snapshot's centre lies at pixel (40, 40) of every capture of the holder.
+  auto centreAlpha = [&] {
+    auto px = eng::capturePixels(*holder);
+    return px ? int(alphaAt(*px, 40, 40)) : -1;
+  };
+  EXPECT_NEAR(centreAlpha(), int(level), 1) << "snapshot alone";
+  auto beside = eng::newRect(18, 18, 4, 4, g.get());
+  EXPECT_NEAR(centreAlpha(), int(level), 1) << "with another child in the group";
+  beside->removeSelf();
+  EXPECT_NEAR(centreAlpha(), int(level), 1) << "alone again";
+  snap->rotation = 90;
+  EXPECT_NEAR(centreAlpha(), int(level), 1) << "turned";
+}
+
 TEST_P(Capture, SpriteDrawsTheFrameItShows) {
   auto dir =
       std::filesystem::temp_directory_path() / ("grumbcar_sprite_" + std::to_string(::getpid()));
