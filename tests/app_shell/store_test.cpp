@@ -57,6 +57,15 @@ TEST_F(StoreTest, SaveThenLoadGivesAnEqualValue) {
   EXPECT_FALSE(fs::exists(dir / "x.data.tmp"));
 }
 
+TEST_F(StoreTest, MembersWithoutAValueAreLeftOut) {
+  nlohmann::json car = {
+      {"name", "car"}, {"sticker", nullptr}, {"wheels", {{{"id", 2}, {"tint", nullptr}}, nullptr}}};
+  ASSERT_TRUE(store.save("car.data", car));
+  nlohmann::json back = store.load("car.data").value();
+  EXPECT_EQ(back, (nlohmann::json{{"name", "car"}, {"wheels", {{{"id", 2}}, nullptr}}}));
+  EXPECT_EQ(back.value("sticker", 7), 7);
+}
+
 TEST_F(StoreTest, NoDefaultWritesNullAndGivesNoValue) {
   EXPECT_FALSE(store.load("nothing.data").has_value());
   EXPECT_EQ(read("nothing.data"), "null");

@@ -22,6 +22,33 @@ bool readWhole(const std::string& path, std::string& out) {
   return true;
 }
 
+// A member without a value is left out of its object, so a reader sees it absent, not null.
+nlohmann::json withoutAbsentMembers(const nlohmann::json& v) {
+  if (v.is_object()) {
+    nlohmann::json out = nlohmann::json::object();
+    for (auto it = v.begin(); it != v.end(); ++it) {
+      if (!it.value().is_null()) out[it.key()] = withoutAbsentMembers(it.value());
+    }
+    return out;
+  }
+  if (v.is_array()) {
+    nlohmann::json out = nlohmann::json::array();
+    for (const auto& e : v) out.push_back(withoutAbsentMembers(e));
+    return out;
+  }
+  return v;
+}
+
+// The rename itself must reach the disk too, or a power cut could bring the old file back.
+void syncFolderOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
 bool writeDurably(const std::string& path, const std::string& text) {
   const std::string tmp = path + ".tmp";
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -42,6 +69,7 @@ bool writeDurably(const std::string& path, const std::string& text) {
     ::unlink(tmp.c_str());
     return false;
   }
+  syncFolderOf(path);
   return true;
 }
 
@@ -58,7 +86,8 @@ bool SaveData::doesFileExist(const std::string& name, eng::Folder folder) {
 }
 
 bool SaveData::save(const std::string& name, const nlohmann::json& value) {
-  return writeDurably(eng::pathFor(name, eng::Folder::Documents), value.dump());
+  return writeDurably(eng::pathFor(name, eng::Folder::Documents),
+                      withoutAbsentMembers(value).dump());
 }
 
 std::optional<nlohmann::json> SaveData::load(const std::string& name,

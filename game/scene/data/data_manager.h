@@ -11,8 +11,9 @@ class SaveData {
  public:
   // Prints "File found: NAME" or "File dos not exist: NAME".
   bool doesFileExist(const std::string& name, eng::Folder folder);
-  // Replaces the file whole; a crash mid-save leaves either the old or the new content.
-  // Returns false (and writes nothing) when the file cannot be written.
+  // Replaces the file whole; a crash mid-save leaves either the old or the new content. Object
+  // members that are null are left out. Returns false (and writes nothing) when the file cannot
+  // be written.
   bool save(const std::string& name, const nlohmann::json& value);
   // The decoded file; a missing one is first written with the default. A file that does not
   // decode is moved aside to NAME.damaged and treated as missing. nullopt stands for "no value".
