@@ -216,6 +216,38 @@ TEST_F(Catalogue, StartUpWarmsTheBrushesOffScreen) {
   EXPECT_DOUBLE_EQ(cat_.initSheets["held"]->frames.at(0).height(), 10);
 }
 
+TEST_F(Catalogue, RowsTheCanvasAndKeypadReadAreFixed) {
+  const std::string brushes = "assets/images/draw_images/";
+  const std::string numbers = "assets/images/scene/parentUI/number/";
+  struct Case {
+    const char* key;
+    const std::string& path;
+    double w, h;
+    std::optional<int> sound;
+  } cases[] = {
+      {"brushColor", brushes, 32, 32, {}},  {"brushCrayon", brushes, 18, 18, {}},
+      {"brushEraser", brushes, 16, 16, {}}, {"brushMarker", brushes, 16, 16, {}},
+      {"calc_add", numbers, 24, 30, {}},    {"calc_equivalent", numbers, 24, 15, {}},
+      {"calc_num1", numbers, 7, 25, 1},
+  };
+  ImageCatalogue fresh;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    ASSERT_TRUE(fresh.namePathHashtable.count(c.key));
+    const ImageEntry& e = fresh.namePathHashtable.at(c.key);
+    EXPECT_EQ(e.type, kImage2);
+    EXPECT_EQ(e.path, c.path);
+    EXPECT_EQ(e.w, c.w);
+    EXPECT_EQ(e.h, c.h);
+    EXPECT_EQ(e.tiedAudioId, c.sound);
+  }
+  const ImageEntry& test = fresh.namePathHashtable.at("test");
+  EXPECT_EQ(test.type, kShapeRect);
+  EXPECT_EQ(test.width, 30);
+  EXPECT_EQ(test.height, 30);
+  EXPECT_EQ(test.size, 6);
+}
+
 TEST_F(Catalogue, BadRowsNeverLeaveTheScreenWithoutAPicture) {
   cat_.namePathHashtable["weird"] = row(9);
   EXPECT_EQ(cat_.createImage("weird"), nullptr);

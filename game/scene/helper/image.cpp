@@ -72,7 +72,7 @@ eng::ObjectPtr placeholder(const std::string& key, double w = 30, double h = 30)
 
 ImageCatalogue::ImageCatalogue() {
   namePathHashtable = imageRows();
-  for (auto& [key, row] : fixedRows()) namePathHashtable.emplace(key, row);
+  for (auto& [key, row] : fixedRows()) namePathHashtable[key] = row;
   for (int n = 5; n <= 14; ++n) {
     std::string key = "sheet_paster" + std::to_string(n);
     SheetRow row;
