@@ -35,7 +35,7 @@ class BadDocuments : public NorvaleTest {
     dir = fs::temp_directory_path() / ("norvale_bad_" + std::to_string(::getpid()));
     fs::create_directories(dir / "Levels" / "sprites");
     fs::copy(testData() + "/Levels/sprites", dir / "Levels" / "sprites",
-             fs::copy_options::overwrite_existing);
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
   }
   void TearDown() override {
     std::error_code ec;

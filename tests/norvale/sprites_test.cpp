@@ -30,6 +30,20 @@ TEST_F(Sprites, FrameComesFromTheSheetEntryOrFallsBackToTheFirst) {
   EXPECT_EQ(box->nvNodeType, "NVSprite");
 }
 
+TEST_F(Sprites, NoSpriteWithoutItsSheetPicture) {
+  PrintCapture out;
+  auto l = load("basic.pnvs");
+  EXPECT_FALSE(l->spriteWithUniqueName("nopicture"));
+  auto walker = l->spriteWithUniqueName("walker");
+  ASSERT_TRUE(walker);
+  for (const auto& a : walker->nvAnimationNodes) EXPECT_NE(a->nvUniqueName, "fade");
+  for (const char* path : {"Levels/sprites/nopicture.png", "Levels/sprites/gone.png"})
+    EXPECT_NE(std::find(out.lines.begin(), out.lines.end(),
+                        std::string("Norvale: sheet image ") + path + " was not found"),
+              out.lines.end())
+        << path;
+}
+
 struct FixtureCase {
   const char* sprite;
   double xScale, yScale;

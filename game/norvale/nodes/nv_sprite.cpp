@@ -50,8 +50,9 @@ bool allInRange(const eng::FixtureDef& f) {
 }
 
 // The folder a sheet image is drawn from: the level's folder when the picture is there, else the
-// app's resource folder ("" for eng::Image).
-std::string pictureFolder(const std::string& path) {
+// app's resource folder ("" for eng::Image); nothing when it is in neither, for then no sheet can
+// be loaded and no picture made.
+std::optional<std::string> pictureFolder(const std::string& path) {
   const std::string& dir = NVSettings::sharedInstance().resourceDir;
   std::string resource = eng::folderPath(eng::Folder::Resource);
   if (!dir.empty() && dir != resource) {
@@ -59,9 +60,9 @@ std::string pictureFolder(const std::string& path) {
     std::string abs = std::filesystem::absolute(dir, ec).string();
     if (!ec && !eng::pictureVariant(path, abs).fullPath.empty()) return abs;
   }
-  if (eng::pictureVariant(path, "").fullPath.empty())
-    nv_print("Norvale: sheet image " + path + " was not found");
-  return "";
+  if (!eng::pictureVariant(path, "").fullPath.empty()) return std::string();
+  nv_print("Norvale: sheet image " + path + " was not found");
+  return std::nullopt;
 }
 
 // A sheet image path from a document-supplied name, or nothing when the name would leave the
@@ -132,8 +133,10 @@ std::optional<BuiltAnimation> buildAnimation(const std::string& name, const std:
   b.sequence.frames = node->frameTableFromSheetImageOptionsBasedOnNames(*opts);
   b.sequence.time = std::max(node->animationTime(), 0.001) * 1000;
   b.sequence.loopCount = node->nvLoop ? 0 : nv_kindNumber(node->nvRepetitions);
+  auto folder = pictureFolder(*path);
+  if (!folder) return std::nullopt;
   b.sequence.sheet = makeSheet(*path, *opts);
-  b.sequence.folder = pictureFolder(*path);
+  b.sequence.folder = *folder;
   return b;
 }
 
@@ -182,8 +185,10 @@ bool NVSprite::buildSinglePicture(const NVDictionary& info) {
       myFrame = static_cast<int>(i) + 1;
       break;
     }
+  auto sheetFolder = pictureFolder(*path);
+  if (!sheetFolder) return false;
   imageSheet = makeSheet(*path, table);
-  folder = pictureFolder(*path);
+  folder = *sheetFolder;
   if (eng::showSheetFrame(*this, *imageSheet, myFrame)) {
     shownSheetFrame = myFrame;
   } else {
