@@ -53,6 +53,13 @@ TEST(FirstLaunch, CreatesDefaultsThenShowsTheLogoThenFadesToHome) {
     EXPECT_LT(found, home);
   }
 
+  ScenarioRun firstFrame = runScenario("first_frame", "dump first_frame.json\n");
+  const nlohmann::json first = firstFrame.dump("first_frame.json");
+  const nlohmann::json* page = findNode(first, "logo_page");
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->value("alpha", -1.0), 1.0);
+  EXPECT_NE(findNode(*page, "logo"), nullptr);
+  EXPECT_EQ(first.value("scene", "?"), "");
   EXPECT_NEAR(logoAlpha(run, "fade_starts.json"), 1.0, 1e-9);
   EXPECT_NEAR(logoAlpha(run, "one_frame_in.json"), 1.0 - (1000.0 / 60) / 500, 1e-3);
   EXPECT_NEAR(logoAlpha(run, "last_frame.json"), (1000.0 / 60) / 500, 1e-3);

@@ -7,6 +7,7 @@
 #include "engine/runtime/runtime.h"
 #include "engine/scene/scene.h"
 #include "game/globals.h"
+#include "game/scene/data/game.h"
 #include "game/startup.h"
 #include "scenario.h"
 
@@ -85,5 +86,32 @@ TEST(Lifecycle, EachStartOfTheEngineShowsItsOwnLogoPageAndReachesHome) {
     fs::remove_all(dir);
     EXPECT_TRUE(logoShown);
     EXPECT_EQ(scene, "scene.home");
+  }
+}
+
+TEST(Lifecycle, ResumeCallsTheRegisteredCallbackOnlyOnAndroid) {
+  for (const char* platform : {"Android", "Linux"}) {
+    SCOPED_TRACE(platform);
+    fs::path dir = fs::temp_directory_path() /
+                   (std::string("grumbcar_resume_") + platform + "_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "script.txt") << "wait 100\nsuspend\nresume\nwait 50\n";
+    eng::RunOptions o;
+    o.headless = true;
+    o.softwareRenderer = true;
+    o.docsDir = (dir / "docs").string();
+    o.scriptFile = (dir / "script.txt").string();
+    o.resourceDir = GRUMBCAR_RES_DIR;
+    o.platformName = platform;
+    ASSERT_TRUE(eng::init(o));
+    int calls = 0;
+    eng::run([&] {
+      startGame();
+      Game->onSuspend([&] { ++calls; });
+    });
+    eng::shutdown();
+    fs::remove_all(dir);
+    EXPECT_EQ(calls, std::string(platform) == "Android" ? 1 : 0);
   }
 }
