@@ -332,6 +332,19 @@ TEST(VehicleRows, EveryCarPartHasItsRowAndBothFiles) {
     }
 }
 
+// A picker cell sounds the tied sound of its second picture: the free-drawing picture or the
+// thumbnail of its template, so every cell taps alike.
+TEST(VehicleRows, EveryPickerCellSoundsATap) {
+  const auto rows = imageRows();
+  std::vector<std::string> faces{"free_frame"};
+  for (int k = 2; k <= 12; ++k) faces.push_back(trainList()[k - 2].name);
+  for (const std::string& key : faces) {
+    auto it = rows.find(key);
+    ASSERT_NE(it, rows.end()) << key;
+    EXPECT_EQ(it->second.tiedAudioId, std::optional<int>(1)) << key;
+  }
+}
+
 // The road shows a wheel picture at a quarter of its designer size (80 -> 20).
 TEST(VehicleRows, WheelsAreFortyUnitsAndRound) {
   for (int i = 1; i <= 8; ++i)

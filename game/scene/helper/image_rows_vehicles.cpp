@@ -7,6 +7,8 @@ namespace {
 
 // Picking a wheel or a sticker up in the designer makes this sound.
 constexpr int kPropSound = 13;
+// A template cell of the picker sounds the tap of the thumbnail it shows.
+constexpr int kTapSound = 1;
 
 ImageEntry picture(const std::string& folder, std::optional<int> sound = std::nullopt) {
   ImageEntry e;
@@ -40,7 +42,7 @@ std::map<std::string, ImageEntry> vehicleImageRows() {
   }
   for (int i = 1; i <= 12; ++i) {
     rows["g" + std::to_string(i)] = picture("assets/images/paint/guide/");
-    rows["t" + std::to_string(i)] = picture("assets/images/paint/model/");
+    rows["t" + std::to_string(i)] = picture("assets/images/paint/model/", kTapSound);
   }
   return rows;
 }
