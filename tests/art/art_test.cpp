@@ -203,6 +203,15 @@ TEST(InterfaceArt, GeneratorRedrawsTheSameBytes) {
       EXPECT_EQ(readAll(out / rel), readAll(fs::path(GRUMBCAR_RES_DIR) / rel)) << rel;
     }
   }
+  // The car parts, masks, frames and sheets that have no row of their own redraw alike too.
+  size_t redrawn = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(out)) {
+    if (!entry.is_regular_file() || entry.path() == out / "sheet.png") continue;
+    const fs::path rel = fs::relative(entry.path(), out);
+    EXPECT_EQ(readAll(entry.path()), readAll(fs::path(GRUMBCAR_RES_DIR) / rel)) << rel;
+    ++redrawn;
+  }
+  EXPECT_GT(redrawn, 0u);
   fs::remove_all(out);
 }
 
