@@ -80,7 +80,7 @@ bool writeContactSheet(const art::Registry& reg, const std::vector<cairo_surface
   cairo_t* cr = cairo_create(sheet);
   cairo_set_source_rgb(cr, 0.55, 0.55, 0.6);
   cairo_paint(cr);
-  cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
   cairo_set_font_size(cr, 10);
   for (const Cell& c : cells) {
     const art::Picture& p = reg[c.i];

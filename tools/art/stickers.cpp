@@ -121,7 +121,8 @@ void boo(cairo_t* cr, double w, double h, int) {
   cairo_fill(cr);
   cairo_pop_group_to_source(cr);
   cairo_paint(cr);
-  cairo_select_font_face(cr, "Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+  // Named outright rather than as an alias, so the bubble reads the same on every machine.
+  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
   cairo_set_font_size(cr, 24);
   cairo_text_extents_t e;
   cairo_text_extents(cr, "BOO!", &e);

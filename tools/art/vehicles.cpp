@@ -606,7 +606,8 @@ std::vector<Template> templates() {
   taxi.details = [](const Pen& p) {
     p.area(kWhite, [&] { roundRect(p.cr, 190, 44, 80, 36, 8); });
     if (p.mode != Mode::Guide) {
-      cairo_select_font_face(p.cr, "Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+      // Named outright rather than as an alias, so the sign reads the same on every machine.
+      cairo_select_font_face(p.cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
       cairo_set_font_size(p.cr, 22);
       cairo_text_extents_t e;
       cairo_text_extents(p.cr, "TAXI", &e);
