@@ -53,6 +53,17 @@ TEST_F(Sheets, TheLastSpriteFoundIsRemembered) {
   EXPECT_FALSE(px().dictionaryForAnimationNamed("blink", "objects.pxs"));
 }
 
+TEST_F(Sheets, ListsOfTheWrongTypeReadAsEmptyWithTheGetterLines) {
+  PrintCapture out;
+  EXPECT_FALSE(px().dictionaryForSpriteNamed("box", "objects", "listtext.pxs"));
+  EXPECT_EQ(out.lines, (std::vector<std::string>{
+                           "Object for key SHEETS_INFO is not an array",
+                           "Array for key PX_ANIMATIONS_LIST is not available",
+                           "Could not find sheet named objects",
+                           "Could not find info for sprite named box in sheet name objects in "
+                           "document name listtext.pxs"}));
+}
+
 TEST_F(Sheets, MissesPrintTheirLines) {
   PrintCapture out;
   EXPECT_FALSE(px().dictionaryForSpriteNamed("nosuch", "objects", "objects.pxs"));

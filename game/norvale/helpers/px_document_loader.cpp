@@ -27,12 +27,8 @@ std::shared_ptr<PXSceneNode> PXSceneNode::PXSceneNodeWithContentOfFile(
   auto root = NVDictionary::initWithContentOfFile(*file);
   auto take = [&](const char* listKey, const char* nameKey,
                   std::unordered_map<std::string, NVDictionaryPtr>& into) {
-    auto o = root->objectForKey(listKey);
-    auto list = o ? o->arrayValue() : nullptr;
-    if (!list) {
-      nv_print(std::string("Array for key ") + listKey + " is not available");
-      return;
-    }
+    auto list = root->arrayForKey(listKey);
+    if (!list) return;
     for (size_t i = 1; i <= list->count(); ++i) {
       auto d = list->dictAtIndex(static_cast<long>(i));
       if (!d) continue;
