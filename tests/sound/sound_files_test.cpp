@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "game/scene/helper/sound_list.h"
+
 namespace {
 
 enum class Use { Effect, Loop, Music };
@@ -209,6 +211,18 @@ TEST_F(SoundFiles, StreamedLoopRepeatsSampleForSample) {
   EXPECT_EQ(differing, 0u);
   Mix_FreeMusic(music);
   Mix_FreeChunk(chunk);
+}
+
+// The files above are the ones the game's own catalogue asks for, streamed exactly when music.
+TEST(SoundTable, EveryCatalogueNameHasItsFileCase) {
+  const SoundCatalogue catalogue;
+  for (const auto& [id, entry] : catalogue.soundList) {
+    SCOPED_TRACE(id);
+    const SoundCase* found = nullptr;
+    for (const auto& s : kSounds) found = entry.name == s.name ? &s : found;
+    ASSERT_NE(found, nullptr) << entry.name;
+    EXPECT_EQ(entry.type == 2, found->use == Use::Music) << entry.name;
+  }
 }
 
 std::vector<char> bytes(const std::filesystem::path& p) {
