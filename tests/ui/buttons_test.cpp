@@ -165,6 +165,21 @@ TEST_F(Buttons, TouchStartsOnVisibleFaceButInsideMeansTheWholeBounds) {
   EXPECT_EQ(phases, (std::vector<std::string>{"press", "release"}));
 }
 
+TEST_F(Buttons, SecondFingerWaitsButATakenOverTouchFreesTheButton) {
+  ButtonPtr b = button();
+  touch(Phase::Began, 240, 160, 1);
+  touch(Phase::Began, 245, 160, 2);
+  EXPECT_EQ(phases, (std::vector<std::string>{"press"})) << "held by the first finger";
+  touch(Phase::Ended, 245, 160, 2);
+  // A page under the button takes the first finger over; its end never reaches the button.
+  auto page = eng::newRect(240, 160, 480, 320, &eng::stage());
+  eng::setFocus(page.get(), 1);
+  touch(Phase::Ended, 240, 160, 1);
+  touch(Phase::Began, 240, 160, 3);
+  touch(Phase::Ended, 240, 160, 3);
+  EXPECT_EQ(phases, (std::vector<std::string>{"press", "press", "release"}));
+}
+
 TEST_F(Buttons, PressRecordsTheButtonAsItsGroupsFocusChild) {
   auto page = eng::newGroup(&eng::stage());
   ButtonPtr b = button();

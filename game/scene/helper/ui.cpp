@@ -162,7 +162,9 @@ bool ButtonGroup::report(const char* phase) {
 bool ButtonGroup::standardTouch(const eng::TouchEvent& e) {
   if (stopReceiveTouchEvent) return false;
   if (e.phase == eng::Phase::Began) {
-    if (isFocus) return false;  // the button already follows another finger
+    // The button follows one finger at a time, unless someone took that finger over meanwhile
+    // and its end will never come here.
+    if (isFocus && eng::focusOf(heldTouch_) == this) return false;
     showPressed(true);
     if (!afterMusic) playSound(tiedSound());
     bool result = report("press");
