@@ -1,6 +1,7 @@
 // Pieces of the shell that need the engine running: timer records, the loading cover, cleanGroup.
 #include <gtest/gtest.h>
 
+#include "engine/input/touch.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/timers.h"
 #include "game/libs/counter.h"
@@ -58,16 +59,35 @@ TEST_F(ShellRuntime, LoadingCoverShowsHidesAndSwallowsTouches) {
   LoadingOverlay overlay;
   overlay.setVisible(true);  // never built: nothing happens
   EXPECT_EQ(overlay.view, nullptr);
+  auto button = eng::newRect(240, 160, 100, 100, &eng::stage());
+  int pressed = 0, tapped = 0;
+  button->addTouchListener([&](const eng::TouchEvent& e) {
+    pressed += e.phase == eng::Phase::Began;
+    return false;
+  });
+  button->addTapListener([&](const eng::TouchEvent&) { return ++tapped, false; });
+  auto tap = [] {
+    eng::injectTouch(eng::Phase::Began, 0, 240, 160);
+    eng::injectTouch(eng::Phase::Ended, 0, 240, 160);
+  };
   eng::GroupPtr cover = overlay.createLoadingPage();
   ASSERT_NE(cover, nullptr);
   EXPECT_EQ(overlay.createLoadingPage(), cover);
+  tap();
+  EXPECT_EQ(pressed + tapped, 0);
   overlay.setVisible(false);
   EXPECT_FALSE(cover->isVisible);
   EXPECT_EQ(eng::stage().at(0).get(), cover.get());
+  tap();
+  EXPECT_EQ(pressed, 1);
+  EXPECT_EQ(tapped, 1);
   overlay.setVisible(true);
   EXPECT_TRUE(cover->isVisible);
   EXPECT_EQ(eng::stage().children().back().get(), cover.get());
+  tap();
+  EXPECT_EQ(pressed + tapped, 2);
   cover->removeSelf();
+  button->removeSelf();
 }
 
 TEST_F(ShellRuntime, CleanGroupRemovesEveryDescendantAndListener) {
