@@ -182,6 +182,23 @@ TEST_P(Template, ModelShowsTheTemplatesCar) {
 
 INSTANTIATE_TEST_SUITE_P(AllTemplates, Template, ::testing::Range(1, 13));
 
+// Free drawing leaves the child most of the canvas, more than any car template does.
+TEST(FreeDrawing, GuideCoversMostOfTheCanvas) {
+  for (const Variant& v : kVariants) {
+    SCOPED_TRACE(v.suffix);
+    std::vector<double> share;
+    for (int k = 1; k <= 12; ++k) {
+      auto guide = load("assets/images/paint/guide/g" + std::to_string(k) + ".png", v);
+      ASSERT_TRUE(guide) << k;
+      size_t solid = 0;
+      for (uint32_t p : guide->rgba) solid += (p >> 24) >= 128;
+      share.push_back(double(solid) / guide->rgba.size());
+    }
+    EXPECT_GT(share[0], 0.75);
+    for (int k = 2; k <= 12; ++k) EXPECT_GT(share[0], share[k - 1]) << "template " << k;
+  }
+}
+
 // The road traces a sticker's picture (or its sheet's first frame) into a polygon and triangulates
 // it: the polygon must build and cover nearly all of the sticker, not one stray piece of it.
 void expectStickerShape(const eng::PixelImage& img, eng::Box frame, const std::string& what) {
