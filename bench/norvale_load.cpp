@@ -9,6 +9,7 @@
 #include <pugixml.hpp>
 #include <string>
 
+#include "engine/media/picture.h"  // Required for: the sheet picture the sprites are cut from
 #include "engine/physics/physics.h"
 #include "game/norvale/helpers/nv_plist.h"
 #include "game/norvale/helpers/nv_settings.h"
@@ -96,6 +97,28 @@ std::string makeLevel(int sprites, int curves) {
   return s;
 }
 
+// A sprite-sheet document with the sheet the level's sprites name, among a few neighbours.
+std::string sheetDocument() {
+  std::string s =
+      "<plist version=\"1.0\">\n<dict>\n<key>SHEETS_INFO</key>\n<array>\n<dict>\n"
+      "<key>SheetName</key>\n<string>objects</string>\n"
+      "<key>SheetImage</key>\n<string>objects.png</string>\n"
+      "<key>NpotSize</key>\n<string>{64, 32}</string>\n"
+      "<key>Sheet_Sprites_Info</key>\n<dict>\n";
+  const char* names[] = {"box", "wheel", "crate", "rock", "post", "sign"};
+  for (int i = 0; i < 6; ++i) {
+    char buf[256];
+    std::snprintf(buf, sizeof buf,
+                  "<key>%s</key>\n<dict>\n<key>TextureProperties</key>\n<dict>\n"
+                  "<key>Frame</key>\n<string>{{%d, 0}, {8, 8}}</string>\n"
+                  "<key>Name</key>\n<string>%s</string>\n</dict>\n</dict>\n",
+                  names[i], i * 8, names[i]);
+    s += buf;
+  }
+  s += "</dict>\n</dict>\n</array>\n<key>PX_ANIMATIONS_LIST</key>\n<array/>\n</dict>\n</plist>\n";
+  return s;
+}
+
 const std::string& level() {
   static const std::string doc = makeLevel(680, 230);
   return doc;
@@ -169,18 +192,28 @@ BENCHMARK(BM_PugixmlReadLevelDocument)->Unit(benchmark::kMillisecond);
 void BM_LoadAndBuildLevel(benchmark::State& state) {
   namespace fs = std::filesystem;
   const fs::path dir = fs::temp_directory_path() / "grumbcar_bench_norvale";
-  fs::create_directories(dir / "Levels");
+  fs::create_directories(dir / "Levels" / "sprites");
   std::ofstream(dir / "Levels" / "big.pnvs", std::ios::binary) << level();
+  // The sheet the sprites are cut from: its document and a picture, so every sprite is built.
+  std::ofstream(dir / "Levels" / "sprites" / "objects.pxs", std::ios::binary) << sheetDocument();
+  eng::PixelImage picture;
+  picture.w = 64;
+  picture.h = 32;
+  picture.rgba.assign(64 * 32, 0xff3366ccu);
+  eng::savePixelsPNG(picture, (dir / "Levels" / "sprites" / "objects.png").string());
   auto previous = nv_setPrintSink([](const std::string&) {});
   NorvaleSettings = NorvaleSettingsTable{};
   (*NorvaleSettings.imagesSubfolder)["objects"] = "";
   eng::physics::start();
   eng::physics::pause();
+  size_t built = 0;
   for (auto _ : state) {
     auto l = NorvaleLoader::initWithContentOfFile("big.pnvs", dir.string());
     l->instantiateObjects();
     l->removeBackgroundColor();
-    for (const auto& s : l->allSprites()) s->createPhysicObjectForSprite(s->spriteInfo);
+    auto sprites = l->allSprites();
+    built = sprites.size();
+    for (const auto& s : sprites) s->createPhysicObjectForSprite(s->spriteInfo);
     l->createAllJoints();
     // A course steps the world before it is removed; removing thousands of bodies that never
     // went through a step costs Box2D a search of its move buffer per body.
@@ -188,6 +221,8 @@ void BM_LoadAndBuildLevel(benchmark::State& state) {
     l->removeSelf();
   }
   nv_setPrintSink(std::move(previous));
+  PXDocumentLoader::sharedInstance().reset();
+  state.counters["sprites"] = static_cast<double>(built);
   std::error_code ec;
   fs::remove_all(dir, ec);
 }
