@@ -7,12 +7,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/media/picture.h"
 #include "game/scene/helper/image_rows.h"
+#include "game/scene/helper/table_list.h"
 
 namespace {
 
@@ -227,6 +229,34 @@ TEST(InterfaceArt, BrushDabsAreWhiteDiscsFadingOutwards) {
     EXPECT_EQ(centre & 0x00FFFFFFu, 0x00FFFFFFu) << key;
     EXPECT_EQ(at(0, 0) >> 24, 0u) << key;
     EXPECT_LT(at(px->w / 2, 1) >> 24, centre >> 24) << key;
+  }
+}
+
+// A crayon is the colour its pen paints: the colour most of the picture shows is the brush's
+// (the black one a shade lighter, so its edge still shows).
+TEST(InterfaceArt, EachCrayonShowsThePaintOfItsPen) {
+  auto rows = uiImageRows();
+  for (const ButtonBarRow& pen : pencilList()) {
+    if (pen.defaultImage == "eraser") continue;
+    for (const char* suffix : {"", "-hd"}) {
+      SCOPED_TRACE(pen.defaultImage + suffix);
+      ASSERT_TRUE(rows.count(pen.defaultImage));
+      auto px =
+          eng::loadPixels(resFile(rows.at(pen.defaultImage), pen.defaultImage, suffix).string());
+      ASSERT_TRUE(px);
+      std::map<uint32_t, int> counts;
+      for (uint32_t p : px->rgba)
+        if ((p >> 24) == 0xFF) ++counts[p & 0x00FFFFFFu];
+      ASSERT_FALSE(counts.empty());
+      uint32_t common = 0;
+      int best = 0;
+      for (const auto& [rgb, n] : counts)
+        if (n > best) best = n, common = rgb;
+      const int got[3] = {int(common & 0xFF), int((common >> 8) & 0xFF),
+                          int((common >> 16) & 0xFF)};
+      const float want[3] = {pen.color.r, pen.color.g, pen.color.b};
+      for (int c = 0; c < 3; ++c) EXPECT_NEAR(got[c], want[c] * 255, 40) << "channel " << c;
+    }
   }
 }
 
