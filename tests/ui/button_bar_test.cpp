@@ -1,6 +1,8 @@
 // The button bar: selection at build, delayed selection on touch, touches always passed on.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "engine/display/display_object.h"
 #include "engine/runtime/runtime.h"
 #include "game/scene/helper/table_list.h"
@@ -109,6 +111,35 @@ TEST_F(Bar, TouchEndingWithinTheDelaySelectsNothing) {
   EXPECT_EQ(bar->currentSelectedId, 2);
   EXPECT_EQ(highlighted(), (std::vector<int>{2}));
   EXPECT_EQ(bar->row(3)->tapDelay, nullptr);
+}
+
+TEST_F(Bar, ScriptedTapSelectsLikeAFingerRestingOneFrame) {
+  // The frame loop takes a script's input before its timers: the lift of a one-frame tap arrives
+  // 16.7 ms after the touch-down, in the frame where the selection fell due.
+  struct Case {
+    const char* script;
+    int selected;
+  } cases[] = {{"tap 160 200\nwait 100\n", 3}, {"hold 1 100 200 50\nwait 100\n", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    const auto file = dir_ / "bar.script";
+    std::ofstream(file) << c.script;
+    eng::shutdown();
+    eng::RunOptions o;
+    o.headless = true;
+    o.resourceDir = dir_.string();
+    o.docsDir = (dir_ / "docs").string();
+    o.scriptFile = file.string();
+    ASSERT_TRUE(eng::init(o));
+    build();
+    for (int i = 0; i < 12; ++i) eng::stepFrame();
+    EXPECT_EQ(bar->currentSelectedId, c.selected);
+    ASSERT_EQ(presses.size(), 2u);
+    EXPECT_EQ(presses[1].row, c.selected);
+    EXPECT_TRUE(presses[1].fromTouch);
+    EXPECT_EQ(highlighted(), (std::vector<int>{c.selected}));
+    presses.clear();
+  }
 }
 
 TEST_F(Bar, RowsNeverConsumeATouch) {

@@ -317,6 +317,7 @@ bool rowTouch(const std::weak_ptr<ButtonBarRowGroup>& weak, const eng::TouchEven
     if (ButtonBar* bar = row->bar()) bar->focusChild = row;
     if (row->tapDelay) eng::cancelTimer(row->tapDelay);
     eng::TouchEvent down = e;
+    row->tapDown = down;
     row->tapDelay = eng::performWithDelay(row->delay, [weak, down](const eng::TimerEvent&) {
       ButtonBarRowPtr r = weak.lock();
       if (!r || r->removed()) return;
@@ -324,8 +325,16 @@ bool rowTouch(const std::weak_ptr<ButtonBarRowGroup>& weak, const eng::TouchEven
       if (ButtonBar* bar = r->bar()) bar->select(r->id, ButtonBarEvent{r.get(), down});
     });
   } else if (e.phase == eng::Phase::Ended && row->tapDelay) {
-    eng::cancelTimer(row->tapDelay);
+    // Timers fire after the frame's input, so a finger lifted in the frame where its selection
+    // fell due would otherwise cancel a selection that came before the lift.
+    eng::TimerPtr pending = row->tapDelay;
     row->tapDelay.reset();
+    bool due = !eng::timerDone(pending) && e.time - row->tapDown.time >= row->delay;
+    eng::cancelTimer(pending);
+    if (due) {
+      if (ButtonBar* bar = row->bar())
+        bar->select(row->id, ButtonBarEvent{row.get(), row->tapDown});
+    }
   }
   return false;
 }

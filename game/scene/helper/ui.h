@@ -119,8 +119,9 @@ class ButtonBarRowGroup : public eng::Group {
   std::function<void(const ButtonBarEvent&)> onPress;
   double offsetX = 0, offsetY = 0;
   bool canTouch = true;
-  double delay = 10;       // ms from touch-down to selection
-  eng::TimerPtr tapDelay;  // the pending selection of the current touch
+  double delay = 10;        // ms from touch-down to selection
+  eng::TimerPtr tapDelay;   // the pending selection of the current touch
+  eng::TouchEvent tapDown;  // that touch's touch-down
 
   ButtonBar* bar() const;
   void showSelected(bool on);
