@@ -2,6 +2,9 @@
 // and the logo page before the first frame is drawn.
 #include "game/startup.h"
 
+#include <cstdio>
+#include <optional>
+
 #include "engine/audio/sound_registry.h"
 #include "engine/files/folders.h"
 #include "engine/physics/physics.h"
@@ -19,6 +22,40 @@
 #include "game/scene/helper/sound_list.h"
 #include "game/scene/home.h"
 #include "game/scene/loading.h"
+
+namespace {
+
+bool sameKind(const nlohmann::json& a, const nlohmann::json& b) {
+  return a.type() == b.type() || (a.is_number() && b.is_number());
+}
+
+// A file that decodes to another kind of value than the game keeps in it would break every
+// screen that reads it: like a file that does not decode, it is kept aside and the game goes on
+// from the default. Members of the settings record are mended one by one.
+nlohmann::json checked(const std::string& file, std::optional<nlohmann::json> loaded,
+                       const nlohmann::json& def) {
+  if (!loaded) return def;
+  if (!sameKind(*loaded, def)) {
+    const std::string path = eng::pathFor(file, eng::Folder::Documents);
+    const std::string kind = def.is_array() ? "list" : "settings record";
+    if (std::rename(path.c_str(), (path + ".damaged").c_str()) == 0) {
+      eng::print(file + " holds no " + kind + "; kept it as " + file + ".damaged");
+    } else {
+      eng::print(file + " holds no " + kind + "; using the default");
+    }
+    return def;
+  }
+  if (def.is_object()) {
+    for (auto it = def.begin(); it != def.end(); ++it) {
+      if (!loaded->contains(it.key()) || !sameKind((*loaded)[it.key()], it.value())) {
+        (*loaded)[it.key()] = it.value();
+      }
+    }
+  }
+  return *loaded;
+}
+
+}  // namespace
 
 void registerScenes() { eng::registerScene("scene.home", newHomeScene); }
 
@@ -61,12 +98,11 @@ void startGame() {
   eng::addKeyListener(
       [](const eng::KeyEvent& k) { return platformName == "Android" && k.keyName == "back"; });
 
-  TrainList =
-      saveData->load("car_list.data", nlohmann::json::array()).value_or(nlohmann::json::array());
-  level_stars =
-      saveData->load("level_stars.data", nlohmann::json::array()).value_or(nlohmann::json::array());
+  const nlohmann::json empty = nlohmann::json::array();
+  TrainList = checked("car_list.data", saveData->load("car_list.data", empty), empty);
+  level_stars = checked("level_stars.data", saveData->load("level_stars.data", empty), empty);
   Info = defaultUseInfo();
-  GameInfo = saveData->load("use.data", Info).value_or(Info);
+  GameInfo = checked("use.data", saveData->load("use.data", Info), Info);
 
   Image = new ImageCatalogue();
 
