@@ -32,9 +32,7 @@ struct Box {
     add(Point{b.xMin, b.yMin});
     add(Point{b.xMax, b.yMax});
   }
-  bool contains(Point p) const {
-    return p.x >= xMin && p.x <= xMax && p.y >= yMin && p.y <= yMax;
-  }
+  bool contains(Point p) const { return p.x >= xMin && p.x <= xMax && p.y >= yMin && p.y <= yMax; }
 };
 
 // x' = a*x + c*y + tx ; y' = b*x + d*y + ty
@@ -44,8 +42,8 @@ struct Affine {
   Point apply(Point p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
   // this ∘ o : apply o first, then this
   Affine operator*(const Affine& o) const {
-    return {a * o.a + c * o.b,       b * o.a + d * o.b,       a * o.c + c * o.d,
-            b * o.c + d * o.d,       a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+    return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+            b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
   }
   double det() const { return a * d - b * c; }
   bool invertible() const { return std::abs(det()) > 1e-12; }

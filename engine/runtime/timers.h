@@ -1,4 +1,4 @@
-// Delayed and repeating calls, fired at most once a frame on the first frame at or after their time.
+// Delayed and repeating calls, each fired at most once a frame, on the first frame due.
 #pragma once
 
 #include <functional>
