@@ -165,6 +165,18 @@ TEST(InterfaceArt, PicturesAreNotEmpty) {
   }
 }
 
+// The cover's hill and the drive's hill strips stand at their own width from the screen's
+// centre, so each spans the visible width of a 20:9 phone without showing its ends.
+TEST(InterfaceArt, GroundPicturesSpanTheWidestPhones) {
+  const double widest = 320.0 * 20 / 9;
+  auto rows = uiImageRows();
+  for (const char* key : {"cover_floor", "scene_far_bkg", "scene_mid_bkg"}) {
+    int w = 0, h = 0;
+    ASSERT_TRUE(eng::pictureSize(resFile(rows.at(key), key, "").string(), &w, &h)) << key;
+    EXPECT_GE(w, widest) << key;
+  }
+}
+
 // Multiply blending brightens under texels whose colour is not black, so the grain and the
 // vignette darken through their coverage alone.
 TEST(InterfaceArt, MultiplyPicturesAreBlackUnderEveryTexel) {

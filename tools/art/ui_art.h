@@ -25,6 +25,10 @@ inline constexpr const char* kParent = "assets/images/scene/parentUI/";
 inline constexpr const char* kNumber = "assets/images/scene/parentUI/number/";
 inline constexpr const char* kEffect = "assets/images/scene/effect/";
 
+// Ground pictures shown at their own width from the screen's centre (the cover's hill and the
+// first copies of the drive's strips) span the widest phone screens, 20:9 giving 711 units.
+inline constexpr double kGroundW = 720;
+
 // Registers the picture folder + key + ".png", w x h logical units, under its catalogue key.
 void add(Registry& r, const std::string& folder, const std::string& key, double w, double h,
          DrawFn draw, bool multiply = false);

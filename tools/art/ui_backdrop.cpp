@@ -248,8 +248,8 @@ DrawFn screenFrame(double band, bool bats) {
 
 void addBackdropArt(Registry& r) {
   add(r, kPlayBkg, "scene_fast_bkg", 570, 360, nightSky);
-  add(r, kPlayBkg, "scene_far_bkg", 600, 160, farHills);
-  add(r, kPlayBkg, "scene_mid_bkg", 640, 140, midHills);
+  add(r, kPlayBkg, "scene_far_bkg", kGroundW, 160, farHills);
+  add(r, kPlayBkg, "scene_mid_bkg", kGroundW, 140, midHills);
   add(r, kPlayBkg, "moon", 72, 72,
       [](cairo_t* cr, double w, double h) { moon(cr, w / 2, h / 2, w / 3); });
   add(r, kCommon, "scene_bkg", 570, 360, graveyard);

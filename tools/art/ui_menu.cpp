@@ -187,9 +187,10 @@ void coverFloor(cairo_t* cr, double w, double h) {
     color(cr, kPumpkin);
     cairo_fill(cr);
   }
-  // A tombstone and a pumpkin sit in the grass at the far ends.
-  tombstone(cr, 88, ground(96) + 1, 16, 20, true);
-  pumpkin(cr, w - 92, ground(w - 92) + 8, 22, 17, true);
+  // A tombstone and a pumpkin sit in the grass near the edges of an ordinary screen.
+  const double c = w / 2;
+  tombstone(cr, c - 212, ground(c - 204) + 1, 16, 20, true);
+  pumpkin(cr, c + 208, ground(c + 208) + 8, 22, 17, true);
 }
 
 // The haunted cottage at the end of every drive: a glowing door to drive into.
@@ -448,7 +449,7 @@ void dot(cairo_t* cr, double w, double h, bool current) {
 void addMenuArt(Registry& r) {
   add(r, kHome, "cover_title", 240, 80, title);
   add(r, kHome, "cover_rope", 10, 76, rope);
-  add(r, kHome, "cover_floor", 600, 100, coverFloor);
+  add(r, kHome, "cover_floor", kGroundW, 100, coverFloor);
   add(r, kHome, "cover_house", 80, 110, house);
   add(r, kLevel, "tombstone", 88, 96, levelTombstone);
   add(r, kLevel, "level_star_frame", 15, 15,
