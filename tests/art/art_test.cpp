@@ -175,6 +175,11 @@ TEST(InterfaceArt, GroundPicturesSpanTheWidestPhones) {
     ASSERT_TRUE(eng::pictureSize(resFile(rows.at(key), key, "").string(), &w, &h)) << key;
     EXPECT_GE(w, widest) << key;
   }
+  // The template picker's ground is shown at 1.2 times its size.
+  int w = 0, h = 0;
+  ASSERT_TRUE(eng::pictureSize(resFile(rows.at("scene_bkg"), "scene_bkg", "").string(), &w, &h));
+  EXPECT_GE(1.2 * w, widest);
+  EXPECT_GE(1.2 * h, 320);
 }
 
 // Multiply blending brightens under texels whose colour is not black, so the grain and the

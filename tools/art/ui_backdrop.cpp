@@ -252,7 +252,8 @@ void addBackdropArt(Registry& r) {
   add(r, kPlayBkg, "scene_mid_bkg", kGroundW, 140, midHills);
   add(r, kPlayBkg, "moon", 72, 72,
       [](cairo_t* cr, double w, double h) { moon(cr, w / 2, h / 2, w / 3); });
-  add(r, kCommon, "scene_bkg", 570, 360, graveyard);
+  // The template picker shows it at 1.2 times its own size, still edge to edge on a 20:9 phone.
+  add(r, kCommon, "scene_bkg", 594, 360, graveyard);
   add(r, kCommon, "bkg_frame", 570, 360, screenFrame(7, true));
   add(r, kPlay, "play_frame", 570, 360, screenFrame(4, false));
   add(r, kLoading, "loading_bkg", 570, 360, loadingGround);
