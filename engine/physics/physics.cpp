@@ -34,6 +34,12 @@ bool placeValue(double v) { return finite(v) && std::abs(v) <= kFarPlace; }
 double tame(double v, double limit = 1e12) { return std::max(-limit, std::min(limit, v)); }
 float toMetres(double units) { return static_cast<float>(units / kScale); }
 b2Vec2 toB2(double x, double y) { return {toMetres(x), toMetres(y)}; }
+// Box2D keeps angles in float radians, where a huge angle becomes infinite; many turns on, the
+// angle within one turn looks the same.
+float toRadians(double degrees) {
+  if (std::abs(degrees) > 1e6) degrees = std::fmod(degrees, 360.0);
+  return static_cast<float>(degrees / kDeg);
+}
 Point fromB2(const b2Vec2& v) { return {v.x * kScale, v.y * kScale}; }
 
 double dist(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
@@ -152,7 +158,7 @@ struct PhysicsAccess {
       o.rotation = b.lastRot_;
       return;
     }
-    b.b2_->SetTransform(toB2(o.x, o.y), static_cast<float>(o.rotation / kDeg));
+    b.b2_->SetTransform(toB2(o.x, o.y), toRadians(o.rotation));
     b.b2_->SetAwake(true);
     b.lastX_ = o.x;
     b.lastY_ = o.y;
@@ -727,7 +733,11 @@ void addFixtures(b2Body* bb, const FixtureDef& def, int element, const Box& boun
   auto within = [](double v, double hi) {
     return finite(v) && v > 0 ? static_cast<float>(std::min(v, hi)) : 0.0f;
   };
+  // Below this a body's mass leaves float range: its inertia fails Box2D's checks and the
+  // smallest force sends it to infinity.
+  constexpr double kLeastDensity = 1e-4;
   fd.density = within(def.density, 1e6);
+  if (fd.density > 0) fd.density = std::max(fd.density, static_cast<float>(kLeastDensity));
   fd.friction = within(def.friction, 1e3);
   fd.restitution = within(def.bounce, 10);
   fd.isSensor = def.isSensor;
@@ -817,7 +827,7 @@ Body* addBody(DisplayObject& obj, const BodyDef& def, const std::vector<FixtureD
   b2BodyDef bd;
   bd.type = b2_staticBody;  // made dynamic once its shapes are known to be safe
   bd.position = toB2(obj.x, obj.y);
-  bd.angle = static_cast<float>(obj.rotation / kDeg);
+  bd.angle = toRadians(obj.rotation);
   bd.bullet = def.bullet;
   bd.fixedRotation = def.fixedRotation;
   bd.allowSleep = def.sleepingAllowed;

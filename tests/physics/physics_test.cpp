@@ -521,6 +521,44 @@ TEST_F(PhysicsTest, ExtremeNumbersNeverReachTheSolver) {
   EXPECT_TRUE(std::isfinite(far->x));
 }
 
+TEST_F(PhysicsTest, AnyAngleOrDensityKeepsTheBodyFinite) {
+  floorAt(300);
+  struct Case {
+    const char* what;
+    double rotation, density;
+  } cases[] = {
+      {"angle beyond float range", 1e39, 1},
+      {"angle of 1e300 degrees", 1e300, 1},
+      {"negative huge angle", -1e300, 1},
+      {"density below float range", 0, 1e-40},
+      {"density whose mass the least force sends to infinity", 0, 1e-30},
+  };
+  for (const auto& c : cases) {
+    auto box = newRect(240, 280, 10, 10, root.get());
+    box->rotation = c.rotation;
+    FixtureDef f;
+    f.density = c.density;
+    Body* b = addBody(*box, BodyType::Dynamic, {f});
+    ASSERT_TRUE(b) << c.what;
+    for (int i = 0; i < 30; ++i) {
+      b->applyForce(1e12, -1e12, box->x, box->y);
+      b->applyTorque(1e12);
+      physics::step();
+    }
+    EXPECT_TRUE(std::isfinite(box->x) && std::isfinite(box->y) && std::isfinite(box->rotation))
+        << c.what;
+    EXPECT_GT(b->mass(), 0) << c.what;
+    box->removeSelf();
+  }
+  // Many turns on, the body still shows the angle within its turn.
+  physics::setGravity(0, 0);
+  auto turned = newRect(100, 100, 10, 10, root.get());
+  turned->rotation = 360e5 + 45;
+  addBody(*turned, BodyType::Dynamic);
+  physics::step();
+  EXPECT_NEAR(std::fmod(turned->rotation, 360), 45, 1e-3);
+}
+
 TEST_F(PhysicsTest, RandomShapesNeverStopTheWorld) {
   // Whatever points come from data, bodies are made and the world steps on.
   std::mt19937 rng(7);
