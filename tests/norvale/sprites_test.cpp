@@ -104,6 +104,12 @@ TEST_F(Sprites, BodiesTakeThePositionAtRequestAndRebuildFromScratch) {
   none->createPhysicObjectForSprite(none->spriteInfo);
   EXPECT_EQ(eng::bodyOf(*none), nullptr);
   EXPECT_FALSE(none->nvFixtures.has_value());
+
+  // Rebuilt from a description of "Type" 3, the old body goes before the type is looked at.
+  s->createPhysicObjectForSprite(none->spriteInfo);
+  EXPECT_EQ(eng::bodyOf(*s), nullptr);
+  EXPECT_FALSE(s->nvFixtures.has_value());
+  EXPECT_EQ(s->nvPhysicalInfo, none->spriteInfo->dictForKey("PhysicProperties"));
 }
 
 TEST_F(Sprites, SheetEntryPhysicsReplaceTheNodesWhenHandledThere) {
