@@ -3,6 +3,7 @@
 #include "game/startup.h"
 
 #include <cstdio>
+#include <functional>
 #include <optional>
 
 #include "engine/audio/sound_registry.h"
@@ -89,7 +90,11 @@ void startGame() {
         saveData->save("use.data", GameInfo);
         break;
       case eng::SystemEvent::Resume:
-        if (platformName == "Android" && Game->suspendCallback) Game->suspendCallback();
+        if (platformName == "Android" && Game->suspendCallback) {
+          // Called from a copy: the callback may leave the screen, whose teardown removes it.
+          const std::function<void()> callback = Game->suspendCallback;
+          callback();
+        }
         break;
       case eng::SystemEvent::Start:
         break;

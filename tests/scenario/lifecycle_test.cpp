@@ -108,7 +108,11 @@ TEST(Lifecycle, ResumeCallsTheRegisteredCallbackOnlyOnAndroid) {
     int calls = 0;
     eng::run([&] {
       startGame();
-      Game->onSuspend([&] { ++calls; });
+      // Like the designer's callback, which leaves the screen that registered it.
+      Game->onSuspend([&calls, screen = std::string(64, 'd')] {
+        Game->onResume();
+        calls += screen.size() == 64;
+      });
     });
     eng::shutdown();
     fs::remove_all(dir);
