@@ -44,6 +44,36 @@ TEST_F(Sprites, NoSpriteWithoutItsSheetPicture) {
         << path;
 }
 
+TEST_F(Sprites, AnAnimationThatCannotBeFoundFallsBackToTheSheetPicture) {
+  auto l = load("basic.pnvs");
+  auto text = [](const char* v) { return NVObject(std::string(v), NV_OBJECT_TYPE::STRING_TYPE); };
+  auto info = NVDictionary::emptyDictionary();
+  info->setObjectForKey(text("NVSprite"), "NodeType");
+  info->setObjectForKey(text("still"), "UniqueName");
+  info->setObjectForKey(text("box"), "PXSpriteName");
+  info->setObjectForKey(text("objects"), "PXSheetName");
+  info->setObjectForKey(text("objects.pxs"), "PXSceneName");
+  info->setObjectForKey(text("objects.png"), "SheetImage");
+  auto anim = NVDictionary::emptyDictionary();
+  anim->setObjectForKey(text("nosuchanim"), "AnimName");
+  info->setObjectForKey(NVObject(anim, NV_OBJECT_TYPE::NV_DICT_TYPE), "AnimationsProperties");
+  PrintCapture out;
+  auto s = NVSprite::spriteWithDictionary(info);
+  ASSERT_TRUE(s);
+  EXPECT_FALSE(s->isAnimated());
+  EXPECT_FALSE(s->nvActiveAnimNode);
+  ASSERT_TRUE(s->imageSheet);
+  EXPECT_EQ(s->shownSheetFrame, s->myFrame);
+  const std::vector<std::string> want = {
+      "Could not find info for animation named nosuchanim in document named objects.pxs",
+      "ERROR: Animation info is nil. Probably animation could not be found.",
+      "ERROR: Probably Pixmoor document where this animation was created is in older format. "
+      "Open it with latest version of Pixmoor and re-save it."};
+  ASSERT_GE(out.lines.size(), want.size());
+  EXPECT_EQ(std::vector<std::string>(out.lines.begin(), out.lines.begin() + 3), want);
+  s->removeSelf();
+}
+
 struct FixtureCase {
   const char* sprite;
   double xScale, yScale;

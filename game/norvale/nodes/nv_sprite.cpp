@@ -118,9 +118,10 @@ struct BuiltAnimation {
 std::optional<BuiltAnimation> buildAnimation(const std::string& name, const std::string& document,
                                              const NVDictionary& values) {
   auto& px = PXDocumentLoader::sharedInstance();
-  auto desc = px.dictionaryForAnimationNamed(name, document);
-  if (!desc) return std::nullopt;
-  auto node = NVAnimationNode::animationWithDictionary(desc);
+  // A failed lookup still goes through the animation builder, which reports the missing
+  // description in its own words.
+  auto node =
+      NVAnimationNode::animationWithDictionary(px.dictionaryForAnimationNamed(name, document));
   if (!node) return std::nullopt;
   applyAnimationValues(*node, values);
   auto path = sheetImagePath(node->nvSheetImage);
