@@ -278,27 +278,23 @@ void deliver(const QueuedContact& q) {
   ObjectPtr a = q.a.lock(), b = q.b.lock();
   if (!a || !b) return;
   auto live = [&] { return bodyMatches(a, q.serialA) && bodyMatches(b, q.serialB); };
+  auto seenFrom = [&](bool fromA) {
+    CollisionEvent e;
+    e.phase = q.phase;
+    e.x = q.x;
+    e.y = q.y;
+    e.target = fromA ? a : b;
+    e.other = fromA ? b : a;
+    e.selfElement = fromA ? q.elemA : q.elemB;
+    e.otherElement = fromA ? q.elemB : q.elemA;
+    return e;
+  };
   if (!live()) return;
-  CollisionEvent e;
-  e.phase = q.phase;
-  e.x = q.x;
-  e.y = q.y;
-  e.target = a;
-  e.other = b;
-  e.selfElement = q.elemA;
-  e.otherElement = q.elemB;
-  callListeners(a, e);
+  callListeners(a, seenFrom(true));
   if (!live()) return;
-  e.target = b;
-  e.other = a;
-  e.selfElement = q.elemB;
-  e.otherElement = q.elemA;
-  callListeners(b, e);
+  callListeners(b, seenFrom(false));
   if (!live()) return;
-  e.target = a;
-  e.other = b;
-  e.selfElement = q.elemA;
-  e.otherElement = q.elemB;
+  CollisionEvent e = seenFrom(true);
   auto fns = W().global;
   for (auto& [id, fn] : fns) fn(e);
 }
@@ -1185,39 +1181,25 @@ double Joint::reactionTorque() const { return b2_ ? b2_->GetReactionTorque(60.0f
 
 namespace {
 template <class T>
-constexpr b2JointType typeOf();
+constexpr b2JointType kTypeOf = e_unknownJoint;
 template <>
-constexpr b2JointType typeOf<b2RevoluteJoint>() {
-  return e_revoluteJoint;
-}
+constexpr b2JointType kTypeOf<b2RevoluteJoint> = e_revoluteJoint;
 template <>
-constexpr b2JointType typeOf<b2PrismaticJoint>() {
-  return e_prismaticJoint;
-}
+constexpr b2JointType kTypeOf<b2PrismaticJoint> = e_prismaticJoint;
 template <>
-constexpr b2JointType typeOf<b2WheelJoint>() {
-  return e_wheelJoint;
-}
+constexpr b2JointType kTypeOf<b2WheelJoint> = e_wheelJoint;
 template <>
-constexpr b2JointType typeOf<b2DistanceJoint>() {
-  return e_distanceJoint;
-}
+constexpr b2JointType kTypeOf<b2DistanceJoint> = e_distanceJoint;
 template <>
-constexpr b2JointType typeOf<b2WeldJoint>() {
-  return e_weldJoint;
-}
+constexpr b2JointType kTypeOf<b2WeldJoint> = e_weldJoint;
 template <>
-constexpr b2JointType typeOf<b2FrictionJoint>() {
-  return e_frictionJoint;
-}
+constexpr b2JointType kTypeOf<b2FrictionJoint> = e_frictionJoint;
 template <>
-constexpr b2JointType typeOf<b2PulleyJoint>() {
-  return e_pulleyJoint;
-}
+constexpr b2JointType kTypeOf<b2PulleyJoint> = e_pulleyJoint;
 // The joint as its own kind, or nothing when it is of another kind (or removed).
 template <class T>
 T* as(b2Joint* j) {
-  return j && j->GetType() == typeOf<T>() ? static_cast<T*>(j) : nullptr;
+  return j && j->GetType() == kTypeOf<T> ? static_cast<T*>(j) : nullptr;
 }
 }  // namespace
 

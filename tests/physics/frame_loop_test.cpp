@@ -3,21 +3,15 @@
 
 #include "engine/physics/physics.h"
 #include "engine/runtime/runtime.h"
+#include "tests/engine/engine_fixture.h"
 
 namespace {
 
-class PhysicsFrames : public ::testing::Test {
+class PhysicsFrames : public EngineTest {
  protected:
   void SetUp() override {
-    eng::RunOptions o;
-    o.headless = true;
-    o.softwareRenderer = true;
-    ASSERT_TRUE(eng::init(o));
+    EngineTest::SetUp();
     eng::setDrawingEnabled(false);
-  }
-  void TearDown() override { eng::shutdown(); }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) eng::stepFrame();
   }
 };
 
@@ -69,11 +63,7 @@ TEST_F(PhysicsFrames, EndOfARunEndsTheWorld) {
   EXPECT_FALSE(eng::physics::exists());
   EXPECT_EQ(eng::bodyOf(*box), nullptr);
   EXPECT_DOUBLE_EQ(eng::physics::gravity().y, 9.8f);
-  eng::RunOptions o;
-  o.headless = true;
-  o.softwareRenderer = true;
-  ASSERT_TRUE(eng::init(o));
-  eng::setDrawingEnabled(false);
+  ASSERT_NO_FATAL_FAILURE(SetUp());
   eng::physics::start();
   auto again = eng::newRect(240, 100, 20, 20, &eng::stage());
   eng::addBody(*again, eng::BodyType::Dynamic);
