@@ -147,6 +147,58 @@ TEST_F(PhysicsTest, WheelSpringSagsByGravityOverStiffness) {
   }
 }
 
+TEST_F(PhysicsTest, WheelSpringBetweenTwoMovingBodiesSwingsAtItsFrequency) {
+  // Between two free bodies the spring works on their reduced mass, as a car's floor and wheel
+  // are: undamped, the wheel swings along the axis at the frequency it was given.
+  physics::setGravity(0, 0);
+  struct Case {
+    double hz, floorDensity;
+  } cases[] = {{2, 1}, {2, 4}, {3, 0.25}};
+  for (const auto& c : cases) {
+    auto floor = newRect(240, 100, 60, 15, root.get());
+    FixtureDef slab;
+    slab.density = c.floorDensity;
+    addBody(*floor, BodyType::Dynamic, {slab});
+    auto wheel = newCircle(240, 107.5, 10, root.get());
+    addBody(*wheel, BodyType::Dynamic, {FixtureDef::circle(10)});
+    auto j = newWheelJoint(*floor, *wheel, {240, 107.5}, {0, 20 * 0.4});
+    ASSERT_TRUE(j);
+    j->setSpring(c.hz, 0);
+    bodyOf(*wheel)->setLinearVelocity(0, 30);
+    int crossings = 0;
+    double last = 0, first = -1, latest = 0;
+    for (int i = 1; i <= 240; ++i) {
+      physics::step();
+      double t = j->jointTranslation();
+      if (i > 1 && (t > 0) != (last > 0)) {
+        ++crossings;
+        if (first < 0) first = i;
+        latest = i;
+      }
+      last = t;
+    }
+    ASSERT_GE(crossings, 4) << c.hz;
+    double measured = (crossings - 1) / 2.0 / ((latest - first) / 60.0);
+    EXPECT_NEAR(measured, c.hz, 0.05 * c.hz) << c.floorDensity;
+    floor->removeSelf();
+    wheel->removeSelf();
+  }
+}
+
+TEST_F(PhysicsTest, AShapeLeftOutIsReportedInOneLine) {
+  auto crate = newRect(100, 100, 10, 10, root.get());
+  crate->name = "crate";
+  ::testing::internal::CaptureStdout();
+  Body* body = addBody(*crate, BodyType::Dynamic,
+                       {FixtureDef::box(10, 10), FixtureDef::polygon({0, 0, 10, 10, 20, 20})});
+  std::string out = ::testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(body);
+  EXPECT_EQ(body->fixtureCount(), 1);
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+  EXPECT_NE(out.find("shape 2 of 'crate'"), std::string::npos) << out;
+  run(0.1);
+}
+
 TEST_F(PhysicsTest, CarOnSpringsAndWeldHoldsTogetherOnTheFloor) {
   floorAt(300);
   Filter car;
