@@ -76,6 +76,7 @@ struct World {
   std::vector<b2Joint*> doomedJoints;
   std::vector<b2Body*> doomedBodies;
   bool ignoreContacts = false;
+  float stepsPerSecond = 60;  // of the last step, for the joints' reactions
   uint64_t nextSerial = 1;
   ContactQueue contacts;
   std::unordered_map<const DisplayObject*, ListenerSet> listeners;
@@ -654,6 +655,7 @@ void step(double seconds) {
   World& w = W();
   if (!w.world || !(seconds > 0) || !finite(seconds)) return;
   for (size_t i = 0; i < w.bodies.size(); ++i) PhysicsAccess::pull(*w.bodies[i]);
+  w.stepsPerSecond = static_cast<float>(1 / seconds);
   w.world->Step(static_cast<float>(seconds), 8, 3);
   for (b2Joint* j : w.doomedJoints) w.world->DestroyJoint(j);
   w.doomedJoints.clear();
@@ -1174,10 +1176,12 @@ Point Joint::anchorA() const { return b2_ ? fromB2(b2_->GetAnchorA()) : Point{};
 Point Joint::anchorB() const { return b2_ ? fromB2(b2_->GetAnchorB()) : Point{}; }
 Point Joint::reactionForce() const {
   if (!b2_) return {};
-  b2Vec2 r = b2_->GetReactionForce(60.0f);
+  b2Vec2 r = b2_->GetReactionForce(W().stepsPerSecond);
   return {r.x, r.y};
 }
-double Joint::reactionTorque() const { return b2_ ? b2_->GetReactionTorque(60.0f) : 0; }
+double Joint::reactionTorque() const {
+  return b2_ ? b2_->GetReactionTorque(W().stepsPerSecond) : 0;
+}
 
 namespace {
 template <class T>

@@ -185,6 +185,21 @@ TEST_F(PhysicsTest, WheelSpringBetweenTwoMovingBodiesSwingsAtItsFrequency) {
   }
 }
 
+TEST_F(PhysicsTest, AWeldCarriesTheWeightItHoldsWhateverTheStep) {
+  auto mount = newRect(240, 100, 40, 10, root.get());
+  addBody(*mount, BodyType::Static);
+  for (double stepsPerSecond : {60.0, 120.0, 30.0}) {
+    auto weight = newRect(240, 120, 30, 30, root.get());
+    Body* b = addBody(*weight, BodyType::Dynamic);  // 1 kg
+    auto weld = newWeldJoint(*mount, *weight, {240, 105});
+    ASSERT_TRUE(weld);
+    for (int i = 0; i < 60; ++i) physics::step(1 / stepsPerSecond);
+    EXPECT_NEAR(std::abs(weld->reactionForce().y), b->mass() * 9.8, 0.05) << stepsPerSecond;
+    EXPECT_NEAR(weight->y, 120, 0.5);
+    weight->removeSelf();
+  }
+}
+
 TEST_F(PhysicsTest, AShapeLeftOutIsReportedInOneLine) {
   auto crate = newRect(100, 100, 10, 10, root.get());
   crate->name = "crate";
