@@ -1,6 +1,8 @@
 // A plain home screen under the night sky with the game's name, until the full one is built.
 #include "game/scene/home.h"
 
+#include <algorithm>
+
 #include "game/globals.h"
 #include "game/scene/helper/image.h"
 
