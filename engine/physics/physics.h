@@ -15,9 +15,10 @@ class b2Joint;
 namespace eng {
 
 // Units. World coordinates are a body object's parent coordinates (content units); the world
-// runs at 30 of them a metre. Angles are degrees (clockwise on screen), velocities units/s and
-// degrees/s. Gravity is m/s^2; forces N, torques N*m, linear impulses N*s, angular impulses
-// kg*m^2/s and masses kg, as the physics engine takes them.
+// runs at 30 of them a metre. Angles are degrees (clockwise on screen; an object turned more than
+// a million degrees gives its body the angle within its turn), velocities units/s and degrees/s.
+// Gravity is m/s^2; forces N, torques N*m, linear impulses N*s, angular impulses kg*m^2/s and
+// masses kg, as the physics engine takes them.
 namespace physics {
 
 constexpr double kUnitsPerMetre = 30;
@@ -70,7 +71,7 @@ struct FixtureDef {
   std::vector<double> points;  // x1, y1, x2, y2, ...
   double width = 0, height = 0, x = 0, y = 0, angle = 0, radius = 0;
   bool loop = false;
-  double density = 1, friction = 0.3, bounce = 0.2;
+  double density = 1, friction = 0.3, bounce = 0.2;  // kg/m^2: a positive density is at least 1e-4
   bool isSensor = false;
   Filter filter;
 
