@@ -91,3 +91,13 @@ TEST_F(StoreTest, UnwritableFolderReturnsTheDefaultWithoutLooping) {
   EXPECT_EQ(*v, defaultUseInfo());
   EXPECT_FALSE(store.save("use.data", defaultUseInfo()));
 }
+
+TEST_F(StoreTest, UnreadableFileIsNeverReplaced) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  write("car_list.data", "[{\"id\":1}]");
+  fs::permissions(dir / "car_list.data", fs::perms::none);
+  auto v = store.load("car_list.data", nlohmann::json::array());
+  fs::permissions(dir / "car_list.data", fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(v, nlohmann::json::array());
+  EXPECT_EQ(read("car_list.data"), "[{\"id\":1}]");
+}

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -107,6 +108,10 @@ std::optional<nlohmann::json> SaveData::load(const std::string& name,
       return def;
     }
     eng::print("Could not read " + name + "; kept it as " + name + ".damaged");
+  } else if (std::error_code ec; std::filesystem::exists(path, ec)) {
+    // There but unreadable (permissions): writing the default would replace the child's data.
+    eng::print("Could not open " + name + "; left it in place untouched");
+    return def;
   }
   const nlohmann::json initial = def ? *def : nlohmann::json();
   if (!save(name, initial)) return def;
