@@ -10,6 +10,7 @@
 #include <set>
 
 #include "engine/media/polygon.h"
+#include "tests/physics/star_outline.h"
 
 namespace {
 
@@ -511,17 +512,12 @@ TEST_F(PhysicsTest, ValidShapesPassWithoutDiagnostic) {
 
 TEST_F(PhysicsTest, ConcaveOutlinesSplitIntoConvexPiecesThatKeepTheirArea) {
   std::mt19937 rng(5);
-  std::uniform_real_distribution<double> angle(0, 2 * M_PI), radius(10, 60);
   std::uniform_int_distribution<int> count(9, 40);
   for (int round = 0; round < 100; ++round) {
-    std::vector<double> angles(static_cast<size_t>(count(rng)));
-    for (double& a : angles) a = angle(rng);
-    std::sort(angles.begin(), angles.end());
     std::vector<double> xy;
-    for (double a : angles) {
-      double r = radius(rng);
-      xy.push_back(r * std::cos(a));
-      xy.push_back(r * std::sin(a));
+    for (Point p : starOutline(rng, count(rng), 10, 60)) {
+      xy.push_back(p.x);
+      xy.push_back(p.y);
     }
     auto whole = Polygon::fromFlat(xy);
     if (!whole) continue;

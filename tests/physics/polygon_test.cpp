@@ -8,6 +8,8 @@
 #include <limits>
 #include <random>
 
+#include "tests/physics/star_outline.h"
+
 namespace {
 
 using eng::Point;
@@ -147,21 +149,14 @@ TEST(Polygon, TriangulatesATracedOutlineOfManyPoints) {
 }
 
 TEST(Polygon, TriangulatesRandomStarShapedOutlines) {
-  // Points at sorted random angles and random distances from a centre always make a simple
-  // outline, often with deep notches.
   std::mt19937 rng(11);
-  std::uniform_real_distribution<double> angle(0, 2 * M_PI), radius(1, 50);
   std::uniform_int_distribution<int> count(3, 60);
   int built = 0;
   for (int round = 0; round < 300; ++round) {
-    std::vector<double> angles(static_cast<size_t>(count(rng)));
-    for (double& a : angles) a = angle(rng);
-    std::sort(angles.begin(), angles.end());
     std::vector<double> xy;
-    for (double a : angles) {
-      double r = radius(rng);
-      xy.push_back(std::round(100 * r * std::cos(a)) / 4);  // on a grid, like traced texels
-      xy.push_back(std::round(100 * r * std::sin(a)) / 4);
+    for (Point p : starOutline(rng, count(rng), 1, 50)) {
+      xy.push_back(std::round(100 * p.x) / 4);  // on a grid, like traced texels
+      xy.push_back(std::round(100 * p.y) / 4);
     }
     if (round % 2) xy = reversedPairs(xy);
     auto poly = Polygon::fromFlat(xy);
