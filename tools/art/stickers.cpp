@@ -576,15 +576,15 @@ void spider(cairo_t* cr, double w, double h, int f) {
   cairo_restore(cr);
 }
 
-struct SheetSpec {
+struct StickerSheet {
   int n;
   double w, h, frameW, frameH;
   std::vector<std::pair<double, double>> origins;
   StickerFn draw;
 };
 
-const std::vector<SheetSpec>& sheets() {
-  static const std::vector<SheetSpec> s{
+const std::vector<StickerSheet>& sheets() {
+  static const std::vector<StickerSheet> s{
       {5, 80, 287, 77, 69, {{2, 2}, {2, 74}, {2, 145}, {2, 217}}, bat},
       {6, 103, 382, 100, 93, {{2, 2}, {2, 98}, {2, 193}, {2, 288}}, ghost},
       {7, 74, 86, 34, 83, {{2, 2}, {39, 2}}, candle},
@@ -642,21 +642,21 @@ void addStickerArt(Registry& r) {
     r.push_back(p);
     r.push_back(icon(s.n, s.w, s.h, s.draw));
   }
-  for (const SheetSpec& s : sheets()) {
+  for (const StickerSheet& s : sheets()) {
     Picture p;
     p.key = "sheet_paster" + std::to_string(s.n);
     p.file = kStickerDir + p.key + ".png";
     p.w = s.w;
     p.h = s.h;
-    SheetSpec spec = s;
-    p.draw = [spec](cairo_t* cr, double, double) {
-      for (size_t i = 0; i < spec.origins.size(); ++i) {
+    StickerSheet sheet = s;
+    p.draw = [sheet](cairo_t* cr, double, double) {
+      for (size_t i = 0; i < sheet.origins.size(); ++i) {
         cairo_save(cr);
-        cairo_translate(cr, spec.origins[i].first, spec.origins[i].second);
-        cairo_rectangle(cr, 0, 0, spec.frameW, spec.frameH);
+        cairo_translate(cr, sheet.origins[i].first, sheet.origins[i].second);
+        cairo_rectangle(cr, 0, 0, sheet.frameW, sheet.frameH);
         cairo_clip(cr);
         cairo_new_path(cr);
-        spec.draw(cr, spec.frameW, spec.frameH, static_cast<int>(i));
+        sheet.draw(cr, sheet.frameW, sheet.frameH, static_cast<int>(i));
         cairo_restore(cr);
       }
     };
