@@ -516,22 +516,25 @@ void pausePath(cairo_t* cr, double x, double y, double s) {
   roundRect(cr, x + h * 0.2, y - h * 0.8, h * 0.5, h * 1.6, h * 0.15);
 }
 
+void ringArrowPath(cairo_t* cr, double cx, double cy, double ro, double ri, double a0, double a1,
+                   double headWide, double headLong) {
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, cx, cy, ro, a0, a1);
+  cairo_arc_negative(cr, cx, cy, ri, a1, a0);
+  cairo_close_path(cr);
+  double band = ro - ri, rm = (ro + ri) / 2;
+  double ux = std::cos(a1), uy = std::sin(a1), tx = -std::sin(a1), ty = std::cos(a1);
+  cairo_new_sub_path(cr);
+  cairo_move_to(cr, cx + ux * (ro + band * headWide), cy + uy * (ro + band * headWide));
+  cairo_line_to(cr, cx + ux * rm + tx * band * headLong, cy + uy * rm + ty * band * headLong);
+  cairo_line_to(cr, cx + ux * (ri - band * headWide), cy + uy * (ri - band * headWide));
+  cairo_close_path(cr);
+}
+
 void replayPath(cairo_t* cr, double x, double y, double s) {
   // A ring running clockwise from the top right round to the top left, where its arrowhead
   // points on into the gap.
-  double ro = s * 0.44, ri = s * 0.25;
-  double a0 = -0.5 * M_PI + 0.55, a1 = 1.5 * M_PI - 0.95;
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, x, y, ro, a0, a1);
-  cairo_arc_negative(cr, x, y, ri, a1, a0);
-  cairo_close_path(cr);
-  double band = ro - ri, rm = (ro + ri) / 2;
-  double cx = std::cos(a1), cy = std::sin(a1), tx = -std::sin(a1), ty = std::cos(a1);
-  cairo_new_sub_path(cr);
-  cairo_move_to(cr, x + cx * (ro + band * 0.55), y + cy * (ro + band * 0.55));
-  cairo_line_to(cr, x + cx * rm + tx * band * 1.7, y + cy * rm + ty * band * 1.7);
-  cairo_line_to(cr, x + cx * (ri - band * 0.55), y + cy * (ri - band * 0.55));
-  cairo_close_path(cr);
+  ringArrowPath(cr, x, y, s * 0.44, s * 0.25, -0.5 * M_PI + 0.55, 1.5 * M_PI - 0.95, 0.55, 1.7);
 }
 
 void notePath(cairo_t* cr, double x, double y, double s) {

@@ -119,6 +119,10 @@ void crossPath(cairo_t* cr, double x, double y, double s);  // a filled X
 void playPath(cairo_t* cr, double x, double y, double s);
 void pausePath(cairo_t* cr, double x, double y, double s);
 void replayPath(cairo_t* cr, double x, double y, double s);  // circular arrow, clockwise
+// A ring band between radii ro and ri from angle a0 to a1 (radians), with an arrowhead at a1
+// reaching headWide bands beyond the ring and headLong bands along it.
+void ringArrowPath(cairo_t* cr, double cx, double cy, double ro, double ri, double a0, double a1,
+                   double headWide, double headLong);
 void notePath(cairo_t* cr, double x, double y, double s);
 void plusPath(cairo_t* cr, double x, double y, double s, double bar = 0.3);
 void minusPath(cairo_t* cr, double x, double y, double s, double bar = 0.3);

@@ -100,19 +100,7 @@ void noteGlyph(cairo_t* cr, double x, double y, double s) {
 void turnGlyph(cairo_t* cr, double x, double y, double s) {
   double cx = x, cy = y + s * 0.2, ro = s * 0.44, ri = s * 0.29;
   double a0 = M_PI + 0.25, a1 = 2 * M_PI - 0.55;
-  auto arrow = [&] {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, cx, cy, ro, a0, a1);
-    cairo_arc_negative(cr, cx, cy, ri, a1, a0);
-    cairo_close_path(cr);
-    double band = ro - ri, rm = (ro + ri) / 2;
-    double ux = std::cos(a1), uy = std::sin(a1), tx = -std::sin(a1), ty = std::cos(a1);
-    cairo_new_sub_path(cr);
-    cairo_move_to(cr, cx + ux * (ro + band * 0.6), cy + uy * (ro + band * 0.6));
-    cairo_line_to(cr, cx + ux * rm + tx * band * 1.8, cy + uy * rm + ty * band * 1.8);
-    cairo_line_to(cr, cx + ux * (ri - band * 0.6), cy + uy * (ri - band * 0.6));
-    cairo_close_path(cr);
-  };
+  auto arrow = [&] { ringArrowPath(cr, cx, cy, ro, ri, a0, a1, 0.6, 1.8); };
   glyph(cr, arrow, glyphLine(s));
   cairo_save(cr);
   cairo_translate(cr, x - s * 0.02, y + s * 0.16);
