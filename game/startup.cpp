@@ -37,9 +37,8 @@ nlohmann::json checked(const std::string& file, std::optional<nlohmann::json> lo
                        const nlohmann::json& def) {
   if (!loaded) return def;
   if (!sameKind(*loaded, def)) {
-    const std::string path = eng::pathFor(file, eng::Folder::Documents);
     const std::string kind = def.is_array() ? "list" : "settings record";
-    if (std::rename(path.c_str(), (path + ".damaged").c_str()) == 0) {
+    if (saveData->keepAside(file)) {
       eng::print(file + " holds no " + kind + "; kept it as " + file + ".damaged");
     } else {
       eng::print(file + " holds no " + kind + "; using the default");

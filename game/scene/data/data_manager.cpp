@@ -91,6 +91,11 @@ bool SaveData::save(const std::string& name, const nlohmann::json& value) {
                       withoutAbsentMembers(value).dump());
 }
 
+bool SaveData::keepAside(const std::string& name) {
+  const std::string path = eng::pathFor(name, eng::Folder::Documents);
+  return std::rename(path.c_str(), (path + ".damaged").c_str()) == 0;
+}
+
 std::optional<nlohmann::json> SaveData::load(const std::string& name,
                                              const std::optional<nlohmann::json>& def) {
   const std::string path = eng::pathFor(name, eng::Folder::Documents);
@@ -102,8 +107,7 @@ std::optional<nlohmann::json> SaveData::load(const std::string& name,
       if (value.is_null()) return std::nullopt;
       return value;
     }
-    const std::string aside = path + ".damaged";
-    if (std::rename(path.c_str(), aside.c_str()) != 0) {
+    if (!keepAside(name)) {
       eng::print("Could not read " + name + "; left it in place untouched");
       return def;
     }

@@ -17,6 +17,8 @@ class SaveData {
   bool save(const std::string& name, const nlohmann::json& value);
   // The decoded file; a missing one is first written with the default. A file that does not
   // decode is moved aside to NAME.damaged and treated as missing. nullopt stands for "no value".
+  // Renames a documents file to NAME.damaged so nothing overwrites it; false when it could not.
+  bool keepAside(const std::string& name);
   std::optional<nlohmann::json> load(const std::string& name,
                                      const std::optional<nlohmann::json>& def = std::nullopt);
 };
