@@ -1,0 +1,481 @@
+// Car assembly from a stored design: body, floor, wheels, stickers, their bodies and joints.
+#include "game/scene/helper/create_car.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+
+#include "engine/display/sprite.h"   // Required for: eng::Sprite (animated stickers)
+#include "engine/files/folders.h"    // Required for: the documents folder
+#include "engine/media/outline.h"    // Required for: sticker outlines
+#include "engine/media/picture.h"    // Required for: picture variants
+#include "engine/media/polygon.h"    // Required for: triangulating sticker outlines
+#include "engine/runtime/runtime.h"  // Required for: eng::print
+#include "game/globals.h"
+#include "game/scene/data/game.h"
+#include "game/scene/helper/image.h"
+#include "game/scene/helper/table_list.h"
+
+using nlohmann::json;
+
+namespace {
+
+const char* kStickerFolder = "assets/images/drawUI/paster/";
+
+const json* member(const json& j, const char* key) {
+  if (!j.is_object()) return nullptr;
+  auto it = j.find(key);
+  return it == j.end() ? nullptr : &*it;
+}
+
+double number(const json& j, const char* key, double def) {
+  const json* m = member(j, key);
+  if (!m || !m->is_number()) return def;
+  double v = m->get<double>();
+  return std::isfinite(v) ? v : def;
+}
+
+std::string text(const json& j, const char* key) {
+  const json* m = member(j, key);
+  return m && m->is_string() ? m->get<std::string>() : std::string();
+}
+
+bool flag(const json& j, const char* key, bool def) {
+  const json* m = member(j, key);
+  return m && m->is_boolean() ? m->get<bool>() : def;
+}
+
+eng::Filter readFilter(const json& j) {
+  eng::Filter f;
+  f.groupIndex = CreateCar::headFilter;
+  const json* m = member(j, "filter");
+  if (!m || !m->is_object()) return f;
+  f.groupIndex =
+      static_cast<int16_t>(std::clamp(number(*m, "groupIndex", f.groupIndex), -32768.0, 32767.0));
+  f.categoryBits =
+      static_cast<uint16_t>(std::clamp(number(*m, "categoryBits", f.categoryBits), 0.0, 65535.0));
+  f.maskBits = static_cast<uint16_t>(std::clamp(number(*m, "maskBits", f.maskBits), 0.0, 65535.0));
+  return f;
+}
+
+void sizeTo(eng::DisplayObject& o, double w, double h) {
+  if (auto* img = dynamic_cast<eng::Image*>(&o)) {
+    img->width = w;
+    img->height = h;
+    return;
+  }
+  eng::Box b = o.localBounds();
+  if (b.width() > 0) o.xScale = w / b.width();
+  if (b.height() > 0) o.yScale = h / b.height();
+}
+
+eng::Point unscaledSize(const eng::DisplayObject& o) {
+  if (auto* img = dynamic_cast<const eng::Image*>(&o)) return {img->width, img->height};
+  eng::Box b = o.localBounds();
+  return {b.width(), b.height()};
+}
+
+eng::ObjectPtr picture(const std::string& key) { return Image ? Image->createImage(key) : nullptr; }
+
+// The box (xMin, yMin, xMax, yMax) of a cell whose four corners make an axis-aligned rectangle.
+bool asRect(const std::vector<double>& s, eng::Box* out) {
+  if (s.size() != 8) return false;
+  eng::Box b;
+  for (size_t i = 0; i < 8; i += 2) b.add(eng::Point{s[i], s[i + 1]});
+  const double eps = 1e-6;
+  for (size_t i = 0; i < 8; i += 2) {
+    bool onX = std::abs(s[i] - b.xMin) < eps || std::abs(s[i] - b.xMax) < eps;
+    bool onY = std::abs(s[i + 1] - b.yMin) < eps || std::abs(s[i + 1] - b.yMax) < eps;
+    if (!onX || !onY) return false;
+  }
+  if (b.width() < eps || b.height() < eps) return false;
+  *out = b;
+  return true;
+}
+
+std::vector<double> rectShape(const eng::Box& b) {
+  // Lower-left, upper-left, upper-right, lower-right, as the designer stores cells.
+  return {b.xMin, b.yMax, b.xMin, b.yMin, b.xMax, b.yMin, b.xMax, b.yMax};
+}
+
+// One joined box in the making, with what every cell in it shares.
+struct Run {
+  eng::Box box;
+  double bounce;
+  bool isSensor;
+  eng::Filter filter;
+};
+
+auto sameKind(const Run& a, const Run& b) {
+  return a.bounce == b.bounce && a.isSensor == b.isSensor &&
+         a.filter.groupIndex == b.filter.groupIndex &&
+         a.filter.categoryBits == b.filter.categoryBits && a.filter.maskBits == b.filter.maskBits;
+}
+
+// Ordered so that cells to be joined follow one another: by kind, then by `major` span.
+std::vector<Run> joinAlong(std::vector<Run> runs, bool rows) {
+  const double eps = 1e-6;
+  auto key = [rows](const Run& r) {
+    return std::make_tuple(r.bounce, r.isSensor, r.filter.groupIndex, r.filter.categoryBits,
+                           r.filter.maskBits, rows ? r.box.yMin : r.box.xMin,
+                           rows ? r.box.yMax : r.box.xMax, rows ? r.box.xMin : r.box.yMin);
+  };
+  std::sort(runs.begin(), runs.end(), [&](const Run& a, const Run& b) { return key(a) < key(b); });
+  std::vector<Run> out;
+  for (const Run& r : runs) {
+    if (!out.empty()) {
+      Run& last = out.back();
+      bool sameSpan = rows ? std::abs(last.box.yMin - r.box.yMin) < eps &&
+                                 std::abs(last.box.yMax - r.box.yMax) < eps
+                           : std::abs(last.box.xMin - r.box.xMin) < eps &&
+                                 std::abs(last.box.xMax - r.box.xMax) < eps;
+      bool touching = rows ? std::abs(last.box.xMax - r.box.xMin) < eps
+                           : std::abs(last.box.yMax - r.box.yMin) < eps;
+      if (sameKind(last, r) && sameSpan && touching) {
+        last.box.add(r.box);
+        continue;
+      }
+    }
+    out.push_back(r);
+  }
+  return out;
+}
+
+// Outline of a sticker's picture in its own unscaled logical units, centred on the sticker.
+std::vector<double> stickerOutline(const std::string& name, const eng::DisplayObject& obj) {
+  const auto* sprite = dynamic_cast<const eng::Sprite*>(&obj);
+  std::string file = std::string(kStickerFolder) + (sprite ? "sheet_" : "") + name + ".png";
+  eng::PictureVariant v = eng::pictureVariant(file);
+  if (v.fullPath.empty()) {
+    eng::print("Car: sticker picture missing: " + file);
+    return {};
+  }
+  eng::Box region;
+  if (sprite && sprite->sheet() && sprite->sheet()->numFrames() > 0) {
+    const eng::Box& f = sprite->sheet()->frames.front();
+    region = {f.xMin * v.factor, f.yMin * v.factor, f.xMax * v.factor, f.yMax * v.factor};
+  }
+  std::vector<double> pts = eng::tracePictureOutline(file, 8, region);
+  double r = 1 / v.factor;
+  eng::Point size = unscaledSize(obj);
+  for (size_t i = 0; i + 1 < pts.size(); i += 2) {
+    pts[i] = pts[i] * r - size.x / 2;
+    pts[i + 1] = pts[i + 1] * r - size.y / 2;
+  }
+  return pts;
+}
+
+// Triangles of the sticker outline at the sticker's shown size; a hull, or at last a box, when
+// the outline is not a simple polygon.
+std::vector<eng::FixtureDef> stickerFixtures(const std::vector<double>& outline, double k,
+                                             eng::Point size, const std::string& name) {
+  std::vector<eng::FixtureDef> out;
+  auto fixture = [](std::vector<double> pts) {
+    eng::FixtureDef f = eng::FixtureDef::polygon(std::move(pts));
+    f.density = 5;
+    f.friction = 0.1;
+    f.bounce = 0.1;
+    f.filter.groupIndex = CreateCar::headFilter;
+    return f;
+  };
+  if (auto poly = eng::Polygon::fromFlat(outline)) {
+    poly->scale(k, {0, 0});
+    for (const eng::Polygon& t : poly->triangulate()) out.push_back(fixture(t.reversedFlat()));
+    if (!out.empty()) return out;
+  }
+  std::vector<eng::Point> pts;
+  for (size_t i = 0; i + 1 < outline.size(); i += 2)
+    pts.push_back({outline[i] * k, outline[i + 1] * k});
+  std::vector<eng::Point> hull = eng::convexHull(pts);
+  if (hull.size() >= 3) {
+    eng::print("Car: the outline of sticker " + name + " is not a simple shape; its hull is used");
+    std::vector<double> flat;
+    for (const eng::Point& p : hull) flat.insert(flat.end(), {p.x, p.y});
+    out.push_back(fixture(flat));
+  } else {
+    eng::print("Car: sticker " + name + " has no outline; a box of its size is used");
+    double w = std::max(size.x * k, 1.0) / 2, h = std::max(size.y * k, 1.0) / 2;
+    out.push_back(fixture({-w, -h, w, -h, w, h, -w, h}));
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<BodyCell> readBodyCells(json& params, double offsetX, double offsetY, int* skipped) {
+  std::vector<BodyCell> cells;
+  int bad = 0;
+  if (params.is_array()) {
+    for (json& rec : params) {
+      json* shape = rec.is_object() && rec.contains("shape") ? &rec["shape"] : nullptr;
+      std::vector<double> pts;
+      bool ok = shape && shape->is_array() && shape->size() >= 6 && shape->size() % 2 == 0;
+      for (size_t i = 0; ok && i < shape->size(); ++i) {
+        const json& v = (*shape)[i];
+        ok = v.is_number() && std::isfinite(v.get<double>());
+        if (ok) {
+          double d = v.get<double>();
+          pts.push_back(i % 2 == 0 ? CreateCar::sc * d - CreateCar::sc * offsetX
+                                   : CreateCar::sc * d - CreateCar::sc * offsetY);
+        }
+      }
+      if (!ok) {
+        ++bad;
+        continue;
+      }
+      *shape = pts;
+      BodyCell c;
+      c.shape = std::move(pts);
+      c.bounce = number(rec, "bounce", 0);
+      c.isSensor = flag(rec, "isSensor", false);
+      c.filter = readFilter(rec);
+      cells.push_back(std::move(c));
+    }
+  }
+  if (skipped) *skipped = bad;
+  return cells;
+}
+
+std::vector<BodyCell> joinCells(std::vector<BodyCell> cells) {
+  std::vector<BodyCell> out;
+  std::vector<Run> runs;
+  for (BodyCell& c : cells) {
+    eng::Box b;
+    if (asRect(c.shape, &b))
+      runs.push_back({b, c.bounce, c.isSensor, c.filter});
+    else
+      out.push_back(std::move(c));
+  }
+  runs = joinAlong(joinAlong(std::move(runs), true), false);
+  for (const Run& r : runs) out.push_back({rectShape(r.box), r.bounce, r.isSensor, r.filter});
+  return out;
+}
+
+void CreateCar::clear() {
+  group.reset();
+  head.reset();
+  headFloor.reset();
+  headWheel1.reset();
+  headWheel2.reset();
+  pasterList.clear();
+  weld1.reset();
+  motor1.reset();
+  motor2.reset();
+  tMsg.clear();
+  bodyFixtures_ = 0;
+}
+
+eng::GroupPtr CreateCar::create(const json& record, json shape, double offsetX, double offsetY) {
+  clear();
+  group = eng::newGroup();
+  msg = record;
+  shapeMsg = std::move(shape);
+  offsetx = offsetX;
+  offsety = offsetY + 8;
+  if (!msg.is_object()) {
+    eng::print("Car: no car record; no car is built");
+    return group;
+  }
+  const GameState defaults;
+  const GameState& tune = Game ? *Game : defaults;
+  const json* headRec = member(msg, "head");
+  const json noRecord = json::object();
+  const json& headMsg = headRec ? *headRec : noRecord;
+
+  // The stored design, or what stands in for a missing or damaged one.
+  json* design = nullptr;
+  if (shapeMsg.is_object() && shapeMsg.contains("head") && shapeMsg["head"].is_object())
+    design = &shapeMsg["head"];
+  json* body = design && design->contains("shapeMsg") ? &(*design)["shapeMsg"] : nullptr;
+  if (body && !body->is_object()) body = nullptr;
+  bool damaged = !body || !body->contains("params") ||
+                 !((*body)["params"].is_array() || (*body)["params"].is_object());
+  if (damaged)
+    eng::print("Car: the shape file of " + text(headMsg, "saveName") +
+               " is missing or damaged; the car drives with a plain box body");
+
+  // Body fixtures in car units around the body centre.
+  std::vector<BodyCell> cells;
+  if (!damaged) {
+    int skipped = 0;
+    cells = readBodyCells((*body)["params"], number(*body, "offsetX", 0),
+                          number(*body, "offsetY", 0), &skipped);
+    if (skipped > 0)
+      eng::print("Car: " + std::to_string(skipped) + " body shapes of " +
+                 text(headMsg, "saveName") + " are unusable and left out");
+    cells = joinCells(std::move(cells));
+  }
+
+  // Body picture, or the template's when the painting is gone.
+  const double bodyW = tune.canvasSize.width * sc, bodyH = tune.canvasSize.height * sc;
+  const double bodyX = centerX + offsetx, bodyY = screenH - bodyW / 2 + offsety;
+  std::string headFile = text(headMsg, "saveName") + ".png";
+  std::string docs = eng::folderPath(eng::Folder::Documents);
+  if (!text(headMsg, "saveName").empty() && !eng::pictureVariant(headFile, docs).fullPath.empty()) {
+    auto img = eng::newImageRect(headFile, bodyW, bodyH, group.get());
+    img->folder = docs;
+    head = img;
+  } else {
+    std::string key = text(headMsg, "name");
+    eng::print("Car: body picture " + headFile + " is missing; the template picture " + key +
+               " is shown");
+    head = picture(key.empty() ? "g1" : key);
+    if (!head) head = eng::newRect(0, 0, bodyW, bodyH);
+    eng::Point s = unscaledSize(*head);
+    sizeTo(*head, s.x * sc, s.y * sc);
+    group->insert(head);
+  }
+  head->x = bodyX;
+  head->y = bodyY;
+  const double bodyBottom = bodyY + bodyH / 2;
+
+  // Floor.
+  auto floor = eng::newRect(bodyX, bodyBottom - floorHeight / 2, bodyW * floorScale, floorHeight,
+                            group.get());
+  floor->isVisible = false;
+  headFloor = floor;
+
+  // Wheels, sized from the design; a design without wheel data gets the template's placement.
+  double templateRatio[2] = {0.32, 0.32};
+  for (const TrainItem& t : trainList())
+    if (t.tiedName == text(headMsg, "name")) {
+      templateRatio[0] = 0.32 + t.w1OffsetX;
+      templateRatio[1] = 0.32 + t.w2OffsetX;
+    }
+  eng::ObjectPtr wheels[2];
+  eng::Filter wheelFilter[2];
+  for (int i = 0; i < 2; ++i) {
+    const char* key = i == 0 ? "wheel1" : "wheel2";
+    std::string wheelKey = text(member(headMsg, key) ? *member(headMsg, key) : noRecord, "name");
+    eng::ObjectPtr w = picture(wheelKey.empty() ? "wheel1" : wheelKey);
+    if (!w) w = eng::newCircle(0, 0, 20);
+    const json& stored = design && member(*design, key) ? *member(*design, key) : noRecord;
+    eng::Point own = unscaledSize(*w);
+    // The designer shows wheels at twice their picture size.
+    double sw = number(stored, "width", 2 * own.x), sh = number(stored, "height", 2 * own.y);
+    if (!(sw > 0)) sw = 2 * own.x;
+    if (!(sh > 0)) sh = 2 * own.y;
+    sizeTo(*w, sw * sc, sh * sc);
+    double ratio = number(stored, "offsetWheelRatio", templateRatio[i]);
+    w->x = i == 0 ? bodyX - bodyW * ratio : bodyX + bodyW * ratio;
+    w->y = bodyBottom;
+    const json* params = member(stored, "params");
+    wheelFilter[i] = readFilter(params ? *params : noRecord);
+    group->insert(w);
+    wheels[i] = w;
+  }
+  headWheel1 = wheels[0];
+  headWheel2 = wheels[1];
+
+  // Bodies.
+  std::vector<eng::FixtureDef> bodyDefs;
+  for (const BodyCell& c : cells) {
+    eng::FixtureDef f = eng::FixtureDef::polygon(c.shape);
+    f.density = tune.carDensity;
+    f.friction = tune.carFriction;
+    f.bounce = c.bounce;
+    f.isSensor = c.isSensor;
+    f.filter = c.filter;
+    bodyDefs.push_back(std::move(f));
+  }
+  if (bodyDefs.empty()) {
+    // A painting without boundary cells, or no usable design: one box the size of the body.
+    eng::FixtureDef f = eng::FixtureDef::box(bodyW, bodyH);
+    f.density = tune.carDensity;
+    f.friction = tune.carFriction;
+    f.bounce = 0;
+    f.filter.groupIndex = headFilter;
+    bodyDefs.push_back(f);
+  }
+  bodyFixtures_ = cells.size();
+  eng::BodyDef bodyDef;
+  bodyDef.bullet = true;
+  bodyDef.gravityScale = 0;
+  bodyDef.linearDamping = 0.01;
+  bodyDef.angularDamping = 3;
+  eng::addBody(*head, bodyDef, bodyDefs);
+
+  eng::FixtureDef floorFix = eng::FixtureDef::box(bodyW * floorScale, floorHeight);
+  floorFix.density = tune.carDensity;
+  floorFix.friction = 1;
+  floorFix.bounce = tune.carBounce;
+  floorFix.isSensor = true;
+  floorFix.filter.groupIndex = headFilter;
+  eng::addBody(*floor, eng::BodyDef{}, {floorFix});
+
+  for (int i = 0; i < 2; ++i) {
+    eng::Point s = unscaledSize(*wheels[i]);
+    double shownW = s.x * std::abs(wheels[i]->xScale);
+    eng::FixtureDef f = eng::FixtureDef::circle(std::max(shownW / 2 - wheelOffset, 0.5));
+    f.density = i == 0 ? tune.wheelDensity1 : tune.wheelDensity2;
+    f.friction = i == 0 ? tune.wheelFriction1 : tune.wheelFriction2;
+    f.bounce = i == 0 ? tune.wheelBounce1 : tune.wheelBounce2;
+    f.filter = wheelFilter[i];
+    eng::BodyDef d;
+    d.bullet = true;
+    d.gravityScale = 1.2;
+    d.angularDamping = 50;
+    eng::addBody(*wheels[i], d, {f});
+  }
+
+  // Joints: the body welded to the floor, each wheel sprung on the floor along the vertical.
+  weld1 = eng::newWeldJoint(*floor, *head, {floor->x, floor->y});
+  eng::JointPtr wheelJoints[2];
+  for (int i = 0; i < 2; ++i) {
+    eng::Point s = unscaledSize(*wheels[i]);
+    double shownH = s.y * std::abs(wheels[i]->yScale);
+    wheelJoints[i] = eng::newWheelJoint(*floor, *wheels[i], {wheels[i]->x, wheels[i]->y},
+                                        {0, shownH * tune.wheelPiston});
+  }
+  motor1 = wheelJoints[0];
+  motor2 = wheelJoints[1];
+
+  // Stickers.
+  const json* stickers = design ? member(*design, "paster") : nullptr;
+  if (stickers && stickers->is_array()) {
+    for (const json& p : *stickers) {
+      std::string name = text(p, "name");
+      std::string anim = text(p, "animationName");
+      if (name.empty()) continue;
+      eng::ObjectPtr obj = picture(anim.empty() ? name : anim);
+      if (!obj) continue;
+      const json* pos = member(p, "pos");
+      double scale = number(p, "scale", 1);
+      if (!(scale > 0)) scale = 1;
+      double k = sc * scale;
+      obj->x = bodyX - number(pos ? *pos : noRecord, "x", 0) * sc;
+      obj->y = bodyY - number(pos ? *pos : noRecord, "y", 0) * sc;
+      obj->xScale = obj->yScale = k;
+      obj->rotation = number(p, "rotation", 0);
+      obj->fields["typeName"] = "paster";
+      obj->fields["isAnimation"] = !anim.empty() && dynamic_cast<eng::Sprite*>(obj.get());
+      group->insert(obj);
+      std::vector<eng::FixtureDef> fixtures =
+          stickerFixtures(stickerOutline(name, *obj), k, unscaledSize(*obj), name);
+      eng::BodyDef d;
+      d.gravityScale = 0;
+      eng::addBody(*obj, d, fixtures);
+      if (auto weld = eng::newWeldJoint(*floor, *obj, {obj->x, obj->y})) tMsg.push_back(weld);
+      pasterList.push_back(obj);
+    }
+  }
+
+  // Wheels draw over everything else of the car.
+  for (auto& w : wheels) w->toFront();
+  for (const eng::JointPtr& j : {weld1, motor1, motor2})
+    if (j) tMsg.push_back(j);
+  for (const eng::JointPtr& m : {motor1, motor2}) {
+    if (!m) continue;
+    m->setMotorEnabled(false);
+    m->setMaxMotorTorque(10000000000.0);
+    m->setSpring(tune.springFrequency, tune.springDampingRatio);
+  }
+  return group;
+}
+
+void CreateCar::destroyTrain() {
+  for (const eng::JointPtr& j : tMsg)
+    if (j) j->removeSelf();
+  tMsg.clear();
+}

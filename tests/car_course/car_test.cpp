@@ -1,0 +1,342 @@
+// Car assembly: a known design gives the parts, places, bodies, joints and masses it should; odd
+// and damaged designs still give a car that drives and never stop the physics world.
+#include <box2d/box2d.h>
+
+#include <cmath>
+
+#include "engine/display/sprite.h"
+#include "engine/media/picture.h"
+#include "engine/media/polygon.h"
+#include "game/scene/helper/create_car.h"
+#include "tests/car_course/car_course_fixture.h"
+
+using nlohmann::json;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+// kg of `area` square units at `density`.
+double massOf(double area, double density) { return area / (30.0 * 30.0) * density; }
+
+json cell(double x, double y) {  // a 10 x 10 designer cell with its top-left corner at (x, y)
+  return {{"density", 10},
+          {"isSensor", false},
+          {"bounce", 0},
+          {"friction", 0.1},
+          {"filter", {{"groupIndex", -1}}},
+          {"shape", {x, y + 10, x, y, x + 10, y, x + 10, y + 10}}};
+}
+
+json wheel(double width, double ratio) {
+  return {{"width", width},
+          {"height", width},
+          {"offsetWheelRatio", ratio},
+          {"physicsType", "dynamic"},
+          {"params", {{"density", 10}, {"radius", width / 2}, {"filter", {{"groupIndex", -1}}}}}};
+}
+
+json record(const std::string& saveName = "head_1") {
+  return {{"train", {{"name", "train_1"}, {"GridShapesFile", "trainShape_1"}}},
+          {"head",
+           {{"name", "g1"},
+            {"saveName", saveName},
+            {"wheel1", {{"name", "wheel3"}}},
+            {"wheel2", {{"name", "wheel1"}}}}}};
+}
+
+// A 40 x 20 block of eight cells and one cell standing apart; two stickers, one animated.
+json knownShape() {
+  json params = json::array();
+  for (int x = -20; x < 20; x += 10)
+    for (int y = -10; y < 10; y += 10) params.push_back(cell(x, y));
+  params.push_back(cell(40, -10));
+  return {
+      {"head",
+       {{"shapeMsg", {{"offsetX", 0}, {"offsetY", 0}, {"params", params}}},
+        {"wheel1", wheel(80, 0.32)},
+        {"wheel2", wheel(60, 0.3)},
+        {"paster",
+         {{{"name", "paster1"}, {"pos", {{"x", 40}, {"y", -20}}}, {"scale", 2}, {"rotation", 30}},
+          {{"name", "paster5"},
+           {"animationName", "ani_paster5"},
+           {"pos", {{"x", -40}, {"y", 20}}},
+           {"scale", 1},
+           {"rotation", 0}}}}}}};
+}
+
+class Car : public CarCourseTest {
+ protected:
+  void SetUp() override {
+    CarCourseTest::SetUp();
+    eng::PixelImage img;
+    img.w = 460;
+    img.h = 270;
+    img.rgba.assign(size_t(img.w) * img.h, 0xff2050e0u);
+    ASSERT_TRUE(eng::savePixelsPNG(img, (docs() / "head_1.png").string()));
+  }
+  static eng::Body& body(const eng::ObjectPtr& o) { return *eng::bodyOf(*o); }
+  // Steps the world and says whether every part of the car is still somewhere finite.
+  static bool drives(const CreateCar& car, int steps = 60) {
+    eng::physics::start();
+    for (int i = 0; i < steps; ++i) eng::physics::step();
+    for (const auto& o : car.group->children())
+      if (!std::isfinite(o->x) || !std::isfinite(o->y)) return false;
+    return eng::bodyOf(*car.head) && eng::bodyOf(*car.headWheel1) && eng::bodyOf(*car.headWheel2);
+  }
+  CreateCar car;
+};
+
+TEST_F(Car, KnownDesignGivesItsPartsAtTheirPlaces) {
+  car.create(record(), knownShape(), 0, -68);
+  ASSERT_TRUE(car.group);
+  const double bodyX = centerX, bodyY = screenH - 115.0 / 2 - 60;
+  auto* head = dynamic_cast<eng::Image*>(car.head.get());
+  ASSERT_NE(head, nullptr);
+  EXPECT_EQ(head->path, "head_1.png");
+  EXPECT_EQ(head->width, 115);
+  EXPECT_EQ(head->height, 67.5);
+  EXPECT_EQ(head->x, bodyX);
+  EXPECT_EQ(head->y, bodyY);
+
+  auto* floor = dynamic_cast<eng::Rect*>(car.headFloor.get());
+  ASSERT_NE(floor, nullptr);
+  EXPECT_FALSE(floor->isVisible);
+  EXPECT_DOUBLE_EQ(floor->width, 92);
+  EXPECT_DOUBLE_EQ(floor->y + 7.5, bodyY + 67.5 / 2);  // bottom edges meet
+
+  struct WheelCase {
+    eng::ObjectPtr w;
+    double x, shown, radius;
+    const char* key;
+  };
+  for (const WheelCase& c : {WheelCase{car.headWheel1, bodyX - 115 * 0.32, 20, 9, "wheel3"},
+                             WheelCase{car.headWheel2, bodyX + 115 * 0.3, 15, 6.5, "wheel1"}}) {
+    EXPECT_EQ(c.w->name, c.key);
+    EXPECT_NEAR(c.w->x, c.x, 1e-9);
+    EXPECT_DOUBLE_EQ(c.w->y, bodyY + 67.5 / 2);
+    EXPECT_NEAR(c.w->localTransform().applyBox(c.w->localBounds()).width(), c.shown, 1e-9);
+    b2Fixture* f = body(c.w).b2()->GetFixtureList();
+    ASSERT_EQ(f->GetType(), b2Shape::e_circle);
+    EXPECT_NEAR(f->GetShape()->m_radius * 30, c.radius, 1e-4);
+    EXPECT_NEAR(body(c.w).mass(), massOf(kPi * c.radius * c.radius, 15), 1e-4);
+    EXPECT_EQ(f->GetFilterData().groupIndex, -1);
+  }
+
+  ASSERT_EQ(car.pasterList.size(), 2u);
+  const eng::ObjectPtr& still = car.pasterList[0];
+  EXPECT_EQ(still->name, "paster1");
+  EXPECT_DOUBLE_EQ(still->x, bodyX - 10);
+  EXPECT_DOUBLE_EQ(still->y, bodyY + 5);
+  EXPECT_DOUBLE_EQ(still->xScale, 0.5);
+  EXPECT_EQ(still->rotation, 30);
+  EXPECT_EQ(still->fields["typeName"], "paster");
+  EXPECT_EQ(still->fields["isAnimation"], false);
+  EXPECT_EQ(car.pasterList[1]->fields["isAnimation"], true);
+  EXPECT_NE(dynamic_cast<eng::Sprite*>(car.pasterList[1].get()), nullptr);
+  // The wheels are drawn over everything else.
+  size_t n = car.group->numChildren();
+  EXPECT_EQ(car.group->at(n - 2), car.headWheel1);
+  EXPECT_EQ(car.group->at(n - 1), car.headWheel2);
+}
+
+TEST_F(Car, KnownDesignGivesItsBodiesJointsAndMasses) {
+  car.create(record(), knownShape(), 0, -68);
+  // The block of eight cells becomes one box; the lone cell stays a box of its own.
+  EXPECT_EQ(car.bodyFixtureCount(), 2u);
+  eng::Body& head = body(car.head);
+  EXPECT_EQ(head.fixtureCount(), 2);
+  EXPECT_NEAR(head.mass(), massOf(10 * 5 + 2.5 * 2.5, 5), 1e-5);
+  EXPECT_TRUE(head.isBullet());
+  EXPECT_EQ(head.gravityScale(), 0);
+  EXPECT_NEAR(head.linearDamping(), 0.01, 1e-6);
+  EXPECT_EQ(head.angularDamping(), 3);
+  for (b2Fixture* f = head.b2()->GetFixtureList(); f; f = f->GetNext()) {
+    EXPECT_NEAR(f->GetFriction(), 0.2, 1e-6);
+    EXPECT_EQ(f->GetFilterData().groupIndex, -1);
+  }
+  // The centre of the body's mass: the block sits on the body centre, the lone cell right of it.
+  double cx = (10 * 5 * 0 + 2.5 * 2.5 * (11.25)) / (10 * 5 + 2.5 * 2.5);
+  EXPECT_NEAR(head.worldCenter().x, car.head->x + cx, 1e-3);
+
+  eng::Body& floor = body(car.headFloor);
+  EXPECT_NEAR(floor.mass(), massOf(92 * 15, 5), 1e-5);
+  EXPECT_TRUE(floor.b2()->GetFixtureList()->IsSensor());
+  EXPECT_NEAR(floor.b2()->GetFixtureList()->GetRestitution(), 0.2, 1e-6);
+  EXPECT_EQ(floor.gravityScale(), 1);
+  EXPECT_TRUE(body(car.headWheel1).isBullet());
+  EXPECT_NEAR(body(car.headWheel1).gravityScale(), 1.2, 1e-6);
+  EXPECT_EQ(body(car.headWheel2).angularDamping(), 50);
+  for (const auto& s : car.pasterList) {
+    EXPECT_EQ(body(s).gravityScale(), 0);
+    EXPECT_GT(body(s).fixtureCount(), 0);
+    EXPECT_GT(body(s).mass(), 0);
+  }
+
+  ASSERT_EQ(car.tMsg.size(), 5u);
+  EXPECT_EQ(car.tMsg[2], car.weld1);
+  EXPECT_EQ(car.tMsg[3], car.motor1);
+  EXPECT_EQ(car.tMsg[4], car.motor2);
+  EXPECT_EQ(car.tMsg[0]->objectB(), car.pasterList[0].get());
+  EXPECT_EQ(car.weld1->kind(), eng::JointKind::Weld);
+  for (const eng::JointPtr& m : {car.motor1, car.motor2}) {
+    EXPECT_EQ(m->kind(), eng::JointKind::Wheel);
+    EXPECT_EQ(m->objectA(), car.headFloor.get());
+    EXPECT_FALSE(m->isMotorEnabled());
+    EXPECT_DOUBLE_EQ(m->springFrequency(), 15);
+    EXPECT_DOUBLE_EQ(m->springDampingRatio(), 0.4);
+    EXPECT_GT(m->maxMotorTorque(), 1e9);
+  }
+  EXPECT_TRUE(drives(car));
+}
+
+TEST_F(Car, StoredPointsBecomeCarUnitsAroundTheBodyCentre) {
+  json params = json::array({{{"shape", {100, 60, 100, 50, 110, 50, 110, 60}}}});
+  int skipped = -1;
+  std::vector<BodyCell> cells = readBodyCells(params, 20, 10, &skipped);
+  ASSERT_EQ(cells.size(), 1u);
+  EXPECT_EQ(skipped, 0);
+  EXPECT_DOUBLE_EQ(cells[0].shape[0], 20);
+  EXPECT_DOUBLE_EQ(cells[0].shape[1], 12.5);
+  EXPECT_EQ(params[0]["shape"][0], 20);  // rewritten in place
+  EXPECT_EQ(cells[0].filter.groupIndex, -1);
+}
+
+TEST_F(Car, JoiningCellsKeepsTheirArea) {
+  auto cells = [](const std::vector<std::pair<int, int>>& at) {
+    json params = json::array();
+    for (auto [x, y] : at) params.push_back(cell(x * 10, y * 10));
+    return readBodyCells(params, 0, 0, nullptr);
+  };
+  auto area = [](const std::vector<BodyCell>& v) {
+    double a = 0;
+    for (const BodyCell& c : v)
+      a += std::abs(eng::signedArea({{c.shape[0], c.shape[1]},
+                                     {c.shape[2], c.shape[3]},
+                                     {c.shape[4], c.shape[5]},
+                                     {c.shape[6], c.shape[7]}}));
+    return a;
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, int>> at;
+    size_t boxes;
+  };
+  std::vector<Case> cases = {{"row", {}, 1},
+                             {"column", {}, 1},
+                             {"ring", {}, 4},
+                             {"checkerboard", {}, 18},
+                             {"stripes", {}, 5}};
+  for (int i = 0; i < 40; ++i) cases[0].at.push_back({i, 0});
+  for (int i = 0; i < 20; ++i) cases[1].at.push_back({0, i});
+  for (int x = 0; x < 10; ++x)
+    for (int y = 0; y < 6; ++y)
+      if (x == 0 || x == 9 || y == 0 || y == 5) cases[2].at.push_back({x, y});
+  for (int x = 0; x < 6; ++x)
+    for (int y = 0; y < 6; ++y)
+      if ((x + y) % 2 == 0) cases[3].at.push_back({x, y});
+  for (int x = 0; x < 10; x += 2)
+    for (int y = 0; y < 20; ++y) cases[4].at.push_back({x, y});
+  for (const Case& c : cases) {
+    std::vector<BodyCell> before = cells(c.at);
+    std::vector<BodyCell> after = joinCells(before);
+    EXPECT_EQ(after.size(), c.boxes) << c.what;
+    EXPECT_NEAR(area(after), area(before), 1e-6) << c.what;
+  }
+}
+
+TEST_F(Car, ADesignWithoutStickersHasThreeJoints) {
+  json shape = knownShape();
+  shape["head"].erase("paster");
+  car.create(record(), shape, 0, -68);
+  EXPECT_TRUE(car.pasterList.empty());
+  EXPECT_EQ(car.tMsg.size(), 3u);
+  eng::ObjectPtr floor = car.headFloor;
+  EXPECT_EQ(eng::jointsOf(*floor).size(), 3u);
+  car.destroyTrain();
+  EXPECT_TRUE(car.tMsg.empty());
+  EXPECT_TRUE(eng::jointsOf(*floor).empty());
+  EXPECT_FALSE(car.motor1->alive());
+  car.destroyTrain();
+  EXPECT_TRUE(car.group);
+}
+
+TEST_F(Car, AMissingOrDamagedShapeFileGivesABoxBody) {
+  const json cases[] = {
+      nullptr,
+      "trainShape_1",
+      json::object(),
+      {{"head", 5}},
+      {{"head", {{"shapeMsg", {{"params", 7}}}}}},
+      {{"head", {{"shapeMsg", {{"params", json::array()}}}}}},
+      // The designer's own record for a painting without boundary cells.
+      {{"head",
+        {{"shapeMsg", {{"params", {{"density", 10}, {"isSensor", true}, {"radius", 5}}}}}}}},
+  };
+  for (const json& shape : cases) {
+    testing::internal::CaptureStdout();
+    car.create(record(), shape, 0, -68);
+    std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(car.head) << shape;
+    eng::Body& head = body(car.head);
+    EXPECT_EQ(head.fixtureCount(), 1) << shape;
+    EXPECT_NEAR(head.mass(), massOf(115 * 67.5, 5), 1e-4) << shape;
+    EXPECT_FALSE(head.b2()->GetFixtureList()->IsSensor()) << shape;
+    EXPECT_LE(std::count(out.begin(), out.end(), '\n'), 1) << out;
+    EXPECT_TRUE(drives(car, 10)) << shape;
+    car.destroyTrain();
+    car.group->removeSelf();
+  }
+}
+
+TEST_F(Car, AMissingBodyPictureShowsTheTemplate) {
+  testing::internal::CaptureStdout();
+  car.create(record("head_gone"), knownShape(), 0, -68);
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(car.head->name, "g1");
+  EXPECT_NE(out.find("head_gone.png is missing"), std::string::npos);
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+  EXPECT_EQ(body(car.head).fixtureCount(), 2);
+  EXPECT_TRUE(drives(car));
+}
+
+TEST_F(Car, NoRecordGivesAnEmptyGroup) {
+  testing::internal::CaptureStdout();
+  car.create(nullptr, knownShape(), 0, -68);
+  testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(car.group);
+  EXPECT_EQ(car.group->numChildren(), 0u);
+  EXPECT_TRUE(car.tMsg.empty());
+}
+
+TEST_F(Car, OddShapesNeverStopThePhysicsWorld) {
+  json shape = knownShape();
+  json& params = shape["head"]["shapeMsg"]["params"];
+  const json odd[] = {
+      {{"shape", {0, 0, 10, 0, 20, 0, 30, 0}}},                           // in a line
+      {{"shape", {0, 0, 0, 0, 0, 0, 0, 0}}},                              // one point
+      {{"shape", {0, 0, 1e-4, 0, 1e-4, 1e-4, 0, 1e-4}}},                  // far too small
+      {{"shape", {-1e12, -1e12, 1e12, -1e12, 1e12, 1e12, -1e12, 1e12}}},  // far too large
+      {{"shape", {0, 0, 10, 10, 10, 0, 0, 10}}},                          // crossing itself
+      {{"shape", {0, 0, 10, 0, 10, 10}}},                                 // a triangle
+      {{"shape", {0, 0, 40, 0, 40, 40, 20, 5, 0, 40, -10, 20, 5, 10, 30, 30, 2, 3, 9, 9}}},
+      {{"shape", {0, 0, 10}}},                      // odd length
+      {{"shape", {"a", 0, 10, 0, 10, 10, 0, 10}}},  // not numbers
+      {{"shape", {NAN, 0, 10, 0, 10, 10, 0, 10}}},  // not finite
+      {{"shape", "square"}},
+      {{"noShape", true}},
+      42,
+  };
+  for (const json& o : odd) params.push_back(o);
+  shape["head"]["paster"].push_back({{"name", "paster99"}, {"pos", {{"x", 0}, {"y", 0}}}});
+  shape["head"]["paster"].push_back({{"name", "paster2"}, {"scale", -3}, {"pos", "here"}});
+  shape["head"]["wheel1"]["width"] = -80;
+  shape["head"]["wheel2"] = "round";
+  testing::internal::CaptureStdout();
+  car.create(record(), shape, 0, -68);
+  testing::internal::GetCapturedStdout();
+  EXPECT_GE(body(car.head).fixtureCount(), 2);
+  EXPECT_EQ(car.pasterList.size(), 4u);
+  EXPECT_TRUE(drives(car, 120));
+}
+
+}  // namespace
