@@ -1,22 +1,14 @@
-// Frame-sequence sprites and the one frame listener that moves every playing sprite on.
+// Frame-sequence sprites and the ticker that moves every playing sprite on once a frame.
 #include "engine/display/sprite.h"
 
 #include <cmath>
 
-#include "engine/runtime/events.h"
+#include "engine/runtime/internal.h"  // Required for: rt (the ticker's list lives in the run)
 
 namespace eng {
 
-namespace {
-
-// Sprites that were ever played and are still alive; dead entries are dropped every frame.
-std::vector<std::weak_ptr<DisplayObject>>& playing() {
-  static std::vector<std::weak_ptr<DisplayObject>> list;
-  return list;
-}
-
-void tickAll(double nowMs) {
-  auto& list = playing();
+void tickSprites(double nowMs) {
+  auto& list = rt().playingSprites;
   size_t keep = 0;
   for (size_t i = 0; i < list.size(); ++i) {
     auto o = list[i].lock();
@@ -29,12 +21,10 @@ void tickAll(double nowMs) {
   list.resize(keep);
 }
 
+namespace {
+
 void enter(const std::shared_ptr<DisplayObject>& o) {
-  // Registered afresh on every play: a runtime restart drops every frame listener, ours included.
-  static int listener = 0;
-  if (listener) removeEnterFrame(listener);
-  listener = addEnterFrame(tickAll);
-  auto& list = playing();
+  auto& list = rt().playingSprites;
   for (auto& w : list)
     if (w.lock() == o) return;
   list.push_back(o);

@@ -17,7 +17,7 @@ struct SpriteSequence {
   int loopCount = 0;        // passes before stopping on the last entry; 0 = for ever
 };
 
-// Advanced once a frame by the frame loop (one enterFrame listener serves every live sprite).
+// Advanced once a frame by the frame loop, after the enter-frame listeners.
 class Sprite : public Image {
  public:
   Sprite(ImageSheetPtr sheet, std::vector<SpriteSequence> sequences);

@@ -10,6 +10,7 @@
 
 #include "engine/media/polygon.h"        // Required for: triangulateOutline, convexHull
 #include "engine/runtime/frame_hooks.h"  // Required for: setFrameHook
+#include "engine/runtime/internal.h"     // Required for: subscribe, OwnerScope
 #include "engine/runtime/runtime.h"      // Required for: print
 
 namespace eng {
@@ -61,9 +62,15 @@ class ContactQueue : public b2ContactListener {
   void push(b2Contact* c, CollisionEvent::Phase phase);
 };
 
+struct CollisionEntry {
+  int id;
+  CollisionListener fn;
+  OwnerPtr owner;  // its calls run in its screen's scope
+};
+
 struct ListenerSet {
   std::weak_ptr<DisplayObject> obj;
-  std::vector<std::pair<int, CollisionListener>> fns;
+  std::vector<CollisionEntry> fns;
 };
 
 struct World {
@@ -81,7 +88,7 @@ struct World {
   ContactQueue contacts;
   std::unordered_map<const DisplayObject*, ListenerSet> listeners;
   size_t listenersAtPurge = 16;
-  std::vector<std::pair<int, CollisionListener>> global;
+  std::vector<CollisionEntry> global;
   int nextListenerId = 1;
   bool shutdownHooked = false;
 };
@@ -131,9 +138,9 @@ struct PhysicsAccess {
   static uint64_t serial(const Body& b) { return b.serial_; }
   static const std::weak_ptr<DisplayObject>& owner(const Body& b) { return b.owner_; }
 
-  static std::shared_ptr<Body> make(DisplayObject& obj, b2Body* bb) {
+  static BodyPtr make(DisplayObject& obj, b2Body* bb) {
     World& w = W();
-    auto body = std::shared_ptr<Body>(new Body);
+    auto body = BodyPtr(new Body);
     body->b2_ = bb;
     body->owner_ = obj.weak_from_this();
     body->ownerRaw_ = &obj;
@@ -226,6 +233,20 @@ struct PhysicsAccess {
 
 namespace {
 
+// What the object holds: dropping it ends the body, while handles kept elsewhere stay valid.
+struct BodySlot : Attachment {
+  explicit BodySlot(BodyPtr b) : body(std::move(b)) {}
+  ~BodySlot() override {
+    if (body->alive() && W().world) PhysicsAccess::destroy(*body);
+  }
+  BodyPtr body;
+};
+
+Body* slotBody(const DisplayObject& o) {
+  auto* s = dynamic_cast<BodySlot*>(o.body.get());
+  return s && s->body->alive() ? s->body.get() : nullptr;
+}
+
 void ContactQueue::push(b2Contact* c, CollisionEvent::Phase phase) {
   World& w = W();
   if (w.ignoreContacts) return;
@@ -259,8 +280,18 @@ void ContactQueue::push(b2Contact* c, CollisionEvent::Phase phase) {
 
 bool bodyMatches(const ObjectPtr& o, uint64_t serial) {
   if (o->removed()) return false;
-  auto* b = dynamic_cast<Body*>(o->body.get());
-  return b && b->alive() && PhysicsAccess::serial(*b) == serial;
+  Body* b = slotBody(*o);
+  return b && PhysicsAccess::serial(*b) == serial;
+}
+
+bool hasEntry(const std::vector<CollisionEntry>& fns, int id) {
+  return std::any_of(fns.begin(), fns.end(), [id](const auto& c) { return c.id == id; });
+}
+
+// A listener cancelled by an earlier one of the same event is not called.
+bool stillListening(const DisplayObject* o, int id) {
+  auto it = W().listeners.find(o);
+  return it != W().listeners.end() && hasEntry(it->second.fns, id);
 }
 
 void callListeners(const ObjectPtr& o, const CollisionEvent& e) {
@@ -272,7 +303,11 @@ void callListeners(const ObjectPtr& o, const CollisionEvent& e) {
     return;
   }
   auto fns = it->second.fns;
-  for (auto& [id, fn] : fns) fn(e);
+  for (auto& entry : fns) {
+    if (!stillListening(o.get(), entry.id)) continue;
+    OwnerScope scope(entry.owner);
+    entry.fn(e);
+  }
 }
 
 void deliver(const QueuedContact& q) {
@@ -297,7 +332,11 @@ void deliver(const QueuedContact& q) {
   if (!live()) return;
   CollisionEvent e = seenFrom(true);
   auto fns = W().global;
-  for (auto& [id, fn] : fns) fn(e);
+  for (auto& entry : fns) {
+    if (!hasEntry(W().global, entry.id)) continue;
+    OwnerScope scope(entry.owner);
+    entry.fn(e);
+  }
 }
 
 // ---- Shape checking -------------------------------------------------------------------------
@@ -799,7 +838,7 @@ double nonNegative(double v, const char* what, const std::string& name) {
 
 }  // namespace
 
-Body* addBody(DisplayObject& obj, const BodyDef& def, const std::vector<FixtureDef>& fixtures) {
+BodyPtr addBody(DisplayObject& obj, const BodyDef& def, const std::vector<FixtureDef>& fixtures) {
   if (obj.removed()) {
     diagnostic("no body for the removed object '" + obj.name + "'");
     return nullptr;
@@ -850,19 +889,19 @@ Body* addBody(DisplayObject& obj, const BodyDef& def, const std::vector<FixtureD
   bb->SetLinearVelocity(toB2(tame(orZero(def.vx), 1e9), tame(orZero(def.vy), 1e9)));
   bb->SetAngularVelocity(static_cast<float>(tame(orZero(def.angularVelocity), 1e9) / kDeg));
   bb->SetAwake(def.awake || !def.sleepingAllowed);
-  obj.body = body;
-  return body.get();
+  obj.body = std::make_shared<BodySlot>(body);
+  return body;
 }
 
-Body* addBody(DisplayObject& obj, BodyType type, const std::vector<FixtureDef>& fixtures) {
+BodyPtr addBody(DisplayObject& obj, BodyType type, const std::vector<FixtureDef>& fixtures) {
   BodyDef def;
   def.type = type;
   return addBody(obj, def, fixtures);
 }
 
-Body* bodyOf(const DisplayObject& obj) {
-  auto* b = dynamic_cast<Body*>(obj.body.get());
-  return b && b->alive() ? b : nullptr;
+BodyPtr bodyOf(const DisplayObject& obj) {
+  auto* s = dynamic_cast<BodySlot*>(obj.body.get());
+  return s && s->body->alive() ? s->body : nullptr;
 }
 
 void removeBody(DisplayObject& obj) { obj.body.reset(); }
@@ -870,6 +909,8 @@ void removeBody(DisplayObject& obj) { obj.body.reset(); }
 Body::~Body() {
   if (b2_ && W().world) PhysicsAccess::destroy(*this);
 }
+
+ObjectPtr Body::object() const { return b2_ ? owner_.lock() : nullptr; }
 
 BodyType Body::type() const {
   if (!b2_) return BodyType::Static;
@@ -975,11 +1016,11 @@ void Body::applyForce(double fx, double fy, double px, double py) {
 
 // ---- Collision listeners --------------------------------------------------------------------
 
-int addCollisionListener(DisplayObject& obj, CollisionListener fn) {
+Subscription addCollisionListener(DisplayObject& obj, CollisionListener fn) {
   World& w = W();
-  if (obj.removed() || !fn) return 0;
+  if (obj.removed() || !fn) return {};
   auto weak = obj.weak_from_this();
-  if (weak.expired()) return 0;
+  if (weak.expired()) return {};
   if (w.listeners.size() > 2 * w.listenersAtPurge) {
     for (auto it = w.listeners.begin(); it != w.listeners.end();) {
       auto o = it->second.obj.lock();
@@ -993,31 +1034,27 @@ int addCollisionListener(DisplayObject& obj, CollisionListener fn) {
     set.fns.clear();
   }
   int id = w.nextListenerId++;
-  set.fns.emplace_back(id, std::move(fn));
-  return id;
-}
-
-void removeCollisionListener(DisplayObject& obj, int id) {
-  auto it = W().listeners.find(&obj);
-  if (it == W().listeners.end()) return;
-  auto& fns = it->second.fns;
-  fns.erase(std::remove_if(fns.begin(), fns.end(), [id](const auto& p) { return p.first == id; }),
-            fns.end());
+  OwnerPtr owner = currentOwner();
+  set.fns.push_back({id, std::move(fn), owner});
+  return subscribe(owner, [weak, id] {
+    auto o = weak.lock();
+    if (!o) return;
+    auto it = W().listeners.find(o.get());
+    if (it == W().listeners.end() || it->second.obj.lock() != o) return;
+    std::erase_if(it->second.fns, [id](const CollisionEntry& c) { return c.id == id; });
+  });
 }
 
 void removeCollisionListeners(DisplayObject& obj) { W().listeners.erase(&obj); }
 
-int addGlobalCollisionListener(CollisionListener fn) {
-  if (!fn) return 0;
+Subscription addGlobalCollisionListener(CollisionListener fn) {
+  if (!fn) return {};
   int id = W().nextListenerId++;
-  W().global.emplace_back(id, std::move(fn));
-  return id;
-}
-
-void removeGlobalCollisionListener(int id) {
-  auto& g = W().global;
-  g.erase(std::remove_if(g.begin(), g.end(), [id](const auto& p) { return p.first == id; }),
-          g.end());
+  OwnerPtr owner = currentOwner();
+  W().global.push_back({id, std::move(fn), owner});
+  return subscribe(owner, [id] {
+    std::erase_if(W().global, [id](const CollisionEntry& c) { return c.id == id; });
+  });
 }
 
 // ---- Joints ---------------------------------------------------------------------------------
@@ -1025,7 +1062,7 @@ void removeGlobalCollisionListener(int id) {
 namespace {
 
 b2Body* jointBody(DisplayObject& o, const char* kind) {
-  Body* b = bodyOf(o);
+  Body* b = slotBody(o);
   if (!b) {
     diagnostic(std::string("no ") + kind + " joint: '" + o.name + "' has no body");
     return nullptr;
@@ -1139,7 +1176,7 @@ JointPtr newFrictionJoint(DisplayObject& a, DisplayObject& b, Point anchor) {
 
 std::vector<JointPtr> jointsOf(const DisplayObject& obj) {
   std::vector<JointPtr> out;
-  Body* b = bodyOf(obj);
+  Body* b = slotBody(obj);
   if (!b) return out;
   for (b2JointEdge* je = b->b2()->GetJointList(); je; je = je->next) {
     auto it = W().joints.find(reinterpret_cast<Joint*>(je->joint->GetUserData().pointer));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/display/display_object.h"  // Required for: DisplayObject, Attachment, Point
+#include "engine/runtime/subscription.h"    // Required for: Subscription
 
 class b2Body;
 class b2Joint;
@@ -118,15 +119,21 @@ using CollisionListener = std::function<void(const CollisionEvent&)>;
 
 class Joint;
 
-// The body of one display object, kept in its `body` attachment; dropping it (removeSelf of the
-// object, removeBody, a new addBody) destroys the body and its joints.
-class Body : public Attachment {
+// The body of one display object, reached through a BodyPtr handle. The object's `body`
+// attachment holds the body; dropping it (removeSelf of the object, removeBody, a new addBody,
+// the world stopping) destroys the Box2D body and its joints, and every handle the game still
+// keeps goes inert: each call then does nothing and getters give 0, false or the static type.
+//   eng::BodyPtr wheel = eng::addBody(*obj, eng::BodyType::Dynamic, {eng::FixtureDef::circle(8)});
+//   obj->removeSelf();
+//   wheel->applyTorque(5);  // nothing happens; wheel->alive() is false
+class Body {
  public:
-  ~Body() override;
+  ~Body();
   Body(const Body&) = delete;
   Body& operator=(const Body&) = delete;
 
-  bool alive() const { return b2_ != nullptr; }  // false once its world was stopped
+  bool alive() const { return b2_ != nullptr; }
+  ObjectPtr object() const;  // the object it lives on; nothing once inert
   BodyType type() const;
   void setType(BodyType t);
   int fixtureCount() const;  // physics fixtures made (a split polygon makes several)
@@ -174,24 +181,24 @@ class Body : public Attachment {
   uint64_t serial_ = 0;
   size_t slot_ = 0;  // place in the world's body list
 };
+using BodyPtr = std::shared_ptr<Body>;
 
 // Creates a body on `obj` (replacing any it had) at the object's x, y and rotation with the
 // fixtures in order; no fixtures gives a box over the object's bounds. Nothing when the object
 // was removed or is not held by a shared_ptr.
-Body* addBody(DisplayObject& obj, const BodyDef& def, const std::vector<FixtureDef>& fixtures);
-Body* addBody(DisplayObject& obj, BodyType type, const std::vector<FixtureDef>& fixtures = {});
-Body* bodyOf(const DisplayObject& obj);  // nothing when the object has no live body
+BodyPtr addBody(DisplayObject& obj, const BodyDef& def, const std::vector<FixtureDef>& fixtures);
+BodyPtr addBody(DisplayObject& obj, BodyType type, const std::vector<FixtureDef>& fixtures = {});
+BodyPtr bodyOf(const DisplayObject& obj);  // nothing when the object has no live body
 void removeBody(DisplayObject& obj);
 
-// Listeners of one object's collisions; they go with the object when it is removed. Events are
+// Listeners of one object's collisions; they go with the object when it is removed, and, like
+// every listener (engine/runtime/subscription.h), with the scene that added them. Events are
 // handed out after the step, so listeners may remove objects, bodies and joints or stop the world;
 // an event whose objects or bodies are gone by its turn is dropped.
-int addCollisionListener(DisplayObject& obj, CollisionListener fn);
-void removeCollisionListener(DisplayObject& obj, int id);
+Subscription addCollisionListener(DisplayObject& obj, CollisionListener fn);
 void removeCollisionListeners(DisplayObject& obj);
 // Every collision, after the objects' own listeners.
-int addGlobalCollisionListener(CollisionListener fn);
-void removeGlobalCollisionListener(int id);
+Subscription addGlobalCollisionListener(CollisionListener fn);
 
 enum class JointKind { Distance, Pivot, Piston, Pulley, Wheel, Weld, Friction };
 

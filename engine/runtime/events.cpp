@@ -1,23 +1,29 @@
-// Frame, key, global touch and lifecycle listeners, and the frame hooks of engine services.
+// Frame, late-frame, key, global touch and lifecycle listeners, and the frame hooks of engine
+// services.
 #include "engine/runtime/events.h"
 
 #include "engine/runtime/internal.h"
 
 namespace eng {
 
-int addEnterFrame(std::function<void(double)> fn) { return rt().enterFrame.add(std::move(fn)); }
-void removeEnterFrame(int id) { rt().enterFrame.remove(id); }
+Subscription addEnterFrame(std::function<void(double)> fn) {
+  return rt().enterFrame.add(std::move(fn));
+}
+Subscription addLateFrame(std::function<void(double)> fn) {
+  return rt().lateFrame.add(std::move(fn));
+}
 
-int addKeyListener(std::function<bool(const KeyEvent&)> fn) { return rt().keys.add(std::move(fn)); }
-void removeKeyListener(int id) { rt().keys.remove(id); }
+Subscription addKeyListener(std::function<bool(const KeyEvent&)> fn) {
+  return rt().keys.add(std::move(fn));
+}
 
-int addGlobalTouchListener(TouchListener fn) { return rt().globalTouch.add(std::move(fn)); }
-void removeGlobalTouchListener(int id) { rt().globalTouch.remove(id); }
+Subscription addGlobalTouchListener(TouchListener fn) {
+  return rt().globalTouch.add(std::move(fn));
+}
 
-int addSystemListener(std::function<void(SystemEvent)> fn) {
+Subscription addSystemListener(std::function<void(SystemEvent)> fn) {
   return rt().system.add(std::move(fn));
 }
-void removeSystemListener(int id) { rt().system.remove(id); }
 
 void setFrameHook(FrameHook which, std::function<void(double)> fn) {
   if (which == FrameHook::Count) return;

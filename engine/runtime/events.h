@@ -1,31 +1,35 @@
-// Frame, key, global touch and lifecycle listeners.
+// Frame, late-frame, key, global touch and lifecycle listeners.
 #pragma once
 
 #include <functional>
 #include <string>
 
 #include "engine/display/display_object.h"
+#include "engine/runtime/subscription.h"
 
 namespace eng {
 
-// Called once a frame with the frame's time in ms since start.
-int addEnterFrame(std::function<void(double timeMs)> fn);
-void removeEnterFrame(int id);
+// Each returns the listener's subscription: it belongs to the current scene and goes with it
+// (engine/runtime/subscription.h); cancel() ends it earlier.
+
+// Called once a frame, before the physics step, with the frame's time in ms since start.
+Subscription addEnterFrame(std::function<void(double timeMs)> fn);
+// Called once a frame after the physics step, the bodies' sync and the collision events, just
+// before drawing: for whatever must see this frame's body positions (a follow camera).
+//   eng::addLateFrame([weak](double) { if (auto car = weak.lock()) camera.follow(*car); });
+Subscription addLateFrame(std::function<void(double timeMs)> fn);
 
 struct KeyEvent {
   std::string keyName;  // "back" for the back key, otherwise SDL's lower-case key name
   bool down = true;
 };
 // Returning true consumes the key (the platform's default action does not happen).
-int addKeyListener(std::function<bool(const KeyEvent&)> fn);
-void removeKeyListener(int id);
+Subscription addKeyListener(std::function<bool(const KeyEvent&)> fn);
 
 // Touch listeners on the runtime itself, called after every object that was hit.
-int addGlobalTouchListener(TouchListener fn);
-void removeGlobalTouchListener(int id);
+Subscription addGlobalTouchListener(TouchListener fn);
 
 enum class SystemEvent { Start, Suspend, Resume, Exit };
-int addSystemListener(std::function<void(SystemEvent)> fn);
-void removeSystemListener(int id);
+Subscription addSystemListener(std::function<void(SystemEvent)> fn);
 
 }  // namespace eng

@@ -15,25 +15,61 @@
 #include "engine/runtime/events.h"
 #include "engine/runtime/frame_hooks.h"
 #include "engine/runtime/runtime.h"
+#include "engine/runtime/subscription.h"
 #include "engine/runtime/timers.h"
 #include "engine/runtime/transition.h"
 #include "engine/scene/scene.h"
 
 namespace eng {
 
-// Listeners in registration order; removal while the list is being called is safe.
+// Who a subscription belongs to: the run, or one scene (dropped when it is destroyed).
+struct SubscriptionState {
+  std::function<void()> end;  // removes the registration; empty once ended
+  std::weak_ptr<struct SubscriptionOwner> owner;
+  uint64_t id = 0;
+};
+struct SubscriptionOwner {
+  bool scene = false;   // a screen's (its listeners' calls run in its scope)
+  bool closed = false;  // dropped: whatever registers now ends at once
+  uint64_t next = 1;
+  std::unordered_map<uint64_t, std::shared_ptr<SubscriptionState>> subs;
+  void drop();
+};
+using OwnerPtr = std::shared_ptr<SubscriptionOwner>;
+
+// A subscription of `owner` ending with `end`; ended at once when the owner is closed.
+Subscription subscribe(const OwnerPtr& owner, std::function<void()> end);
+// The owner of what is registered now: the innermost scope, else the current scene, else the run.
+OwnerPtr currentOwner();
+// While it lives, registrations go to a scene's owner (a run owner is pushed only when `always`).
+class OwnerScope {
+ public:
+  explicit OwnerScope(const OwnerPtr& owner);
+  OwnerScope(OwnerPtr owner, bool always);
+  ~OwnerScope();
+  OwnerScope(const OwnerScope&) = delete;
+  OwnerScope& operator=(const OwnerScope&) = delete;
+
+ private:
+  bool pushed_;
+};
+
+// Listeners in registration order; removal while the list is being called is safe. Each is
+// called in its owner's scope, so what it registers belongs to the same screen.
 template <class Fn>
 class ListenerList {
  public:
-  int add(std::function<Fn> fn) {
+  Subscription add(std::function<Fn> fn) {
     int id = next_++;
-    items_.emplace(id, std::make_shared<std::function<Fn>>(std::move(fn)));
-    return id;
+    OwnerPtr owner = currentOwner();
+    items_.emplace(id, Item{std::make_shared<std::function<Fn>>(std::move(fn)), owner});
+    return subscribe(owner, [this, id] { items_.erase(id); });
   }
-  void remove(int id) { items_.erase(id); }
   void clear() { items_.clear(); }
   bool empty() const { return items_.empty(); }
-  // Calls each listener present at the start that is still registered; stops when `stop` says so.
+  size_t size() const { return items_.size(); }
+  // Calls each listener present at the start that is still registered; a bool listener that
+  // returns true stops the rest.
   template <class... A>
   bool call(A&&... args) {
     std::vector<int> ids;
@@ -42,24 +78,31 @@ class ListenerList {
     for (int id : ids) {
       auto it = items_.find(id);
       if (it == items_.end()) continue;
-      auto fn = it->second;  // keeps the function alive if it removes itself
+      Item item = it->second;  // keeps the function alive if it removes itself
+      OwnerScope scope(item.owner);
       if constexpr (std::is_same_v<typename std::function<Fn>::result_type, bool>) {
-        if ((*fn)(args...)) return true;
+        if ((*item.fn)(args...)) return true;
       } else {
-        (*fn)(args...);
+        (*item.fn)(args...);
       }
     }
     return false;
   }
 
  private:
-  std::map<int, std::shared_ptr<std::function<Fn>>> items_;
+  struct Item {
+    std::shared_ptr<std::function<Fn>> fn;
+    OwnerPtr owner;
+  };
+  std::map<int, Item> items_;
   int next_ = 1;
 };
 
 struct Timer {
   double delay = 0, due = 0;
   TimerFn fn;
+  OwnerPtr owner;
+  Subscription sub;
   int iterations = 1, count = 0;
   bool paused = false, cancelled = false, done = false;
   double remaining = 0;  // ms left when paused
@@ -81,6 +124,7 @@ struct TouchState {
 struct SceneEntry {
   std::function<std::unique_ptr<Scene>()> factory;
   std::unique_ptr<Scene> scene;
+  OwnerPtr owner;  // of the scene shown now: its listeners and timers
 };
 
 struct SceneTransition {
@@ -114,7 +158,10 @@ struct Runtime {
   Color background{0, 0, 0, 1};
   std::mt19937 rng{0};
 
+  OwnerPtr runOwner;                  // what no scene owns, dropped when the run ends
+  std::vector<OwnerPtr> ownerScopes;  // innermost last
   ListenerList<void(double)> enterFrame;
+  ListenerList<void(double)> lateFrame;
   ListenerList<bool(const KeyEvent&)> keys;
   ListenerList<bool(const TouchEvent&)> globalTouch;
   ListenerList<void(SystemEvent)> system;
@@ -123,6 +170,7 @@ struct Runtime {
 
   std::vector<TimerPtr> timers;
   std::vector<TweenPtr> tweens;
+  std::vector<std::weak_ptr<DisplayObject>> playingSprites;  // ever played, still alive
 
   std::unordered_map<int, std::weak_ptr<DisplayObject>> focus;
   std::unordered_map<int, TouchState> touches;
@@ -150,6 +198,7 @@ Runtime& rt();
 // Module steps of one frame, in the order the frame loop calls them.
 void runTimers();
 void runTweens();
+void tickSprites(double nowMs);  // display/sprite.cpp
 void runSceneTransition();
 bool sceneTransitionActive();
 // Platform events from SDL into the input queue; false when SDL asks to quit.

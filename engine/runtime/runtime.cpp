@@ -134,12 +134,19 @@ void tracePrint(const std::string& line) {
 }
 
 static void resetRun(Runtime& r) {
+  for (auto& [name, entry] : r.scenes)
+    if (entry.owner) entry.owner->drop();
+  if (r.runOwner) r.runOwner->drop();
+  r.runOwner.reset();
+  r.ownerScopes.clear();
   if (r.stage) r.stage->removeSelf();
   r.stage.reset();
   r.sceneLayer.reset();
   r.timers.clear();
   r.tweens.clear();
+  r.playingSprites.clear();
   r.enterFrame.clear();
+  r.lateFrame.clear();
   r.keys.clear();
   r.globalTouch.clear();
   r.system.clear();
@@ -233,12 +240,14 @@ void stepFrame(double dtMs) {
   runTweens();
   runSceneTransition();
   r.enterFrame.call(r.now);
+  tickSprites(r.now);
   for (int h = 0; h < static_cast<int>(FrameHook::Count); ++h) {
     if (r.hooks[h]) {
       auto fn = r.hooks[h];  // a hook may replace itself while it runs
       fn(dtMs);
     }
   }
+  r.lateFrame.call(r.now);
   if (r.drawing) drawFrame();
   if (r.script) onFrameDrawn();
   if (r.drawing) afterDrawFrame();

@@ -14,7 +14,10 @@ TimerPtr performWithDelay(double ms, TimerFn fn, int iterations) {
   t->due = rt().now + t->delay;
   t->fn = std::move(fn);
   t->iterations = iterations <= 0 ? 0 : iterations;
+  t->owner = currentOwner();
   rt().timers.push_back(t);
+  std::weak_ptr<Timer> weak = t;
+  t->sub = subscribe(t->owner, [weak] { cancelTimer(weak.lock()); });
   return t;
 }
 
@@ -23,6 +26,7 @@ void cancelTimer(const TimerPtr& t) {
   t->cancelled = true;
   t->done = true;
   t->fn = nullptr;  // a callback that holds its own timer would otherwise never be freed
+  t->sub.cancel();
 }
 
 void pauseTimer(const TimerPtr& t) {
@@ -57,9 +61,13 @@ void runTimers() {
     TimerEvent e{t->count, r.now, t};
     if (t->fn) {
       TimerFn fn = t->fn;
+      OwnerScope scope(t->owner);
       fn(e);
     }
-    if (t->done) t->fn = nullptr;
+    if (t->done) {
+      t->fn = nullptr;
+      t->sub.cancel();
+    }
   }
   std::erase_if(r.timers, [](const TimerPtr& t) { return t->done; });
 }

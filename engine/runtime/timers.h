@@ -16,7 +16,9 @@ struct TimerEvent {
 };
 using TimerFn = std::function<void(const TimerEvent&)>;
 
-// iterations: 1 = once; 0 or -1 = for ever; n = n times.
+// iterations: 1 = once; 0 or -1 = for ever; n = n times. Like a listener's subscription
+// (engine/runtime/subscription.h), the timer belongs to the current scene: destroying the scene
+// cancels it, so a screen's delayed call never runs after the screen has gone.
 TimerPtr performWithDelay(double ms, TimerFn fn, int iterations = 1);
 void cancelTimer(const TimerPtr& t);
 void pauseTimer(const TimerPtr& t);

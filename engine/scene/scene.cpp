@@ -9,16 +9,27 @@ void registerScene(const std::string& name, std::function<std::unique_ptr<Scene>
   rt().scenes[name].factory = std::move(factory);
 }
 
+// Everything the scene registered goes with it, also what its own teardown registered.
 static void destroyScene(SceneEntry& e) {
   if (!e.scene) return;
   std::unique_ptr<Scene> s = std::move(e.scene);
-  s->destroy();
-  if (s->view) s->view->removeSelf();
+  OwnerPtr owner = std::move(e.owner);
+  {
+    OwnerScope scope(owner);
+    s->destroy();
+    if (s->view) s->view->removeSelf();
+  }
+  if (owner) owner->drop();
 }
 
 static Scene* sceneNamed(const std::string& name) {
   auto it = rt().scenes.find(name);
   return it == rt().scenes.end() ? nullptr : it->second.scene.get();
+}
+
+static OwnerPtr ownerOf(const std::string& name) {
+  auto it = rt().scenes.find(name);
+  return it == rt().scenes.end() || !it->second.scene ? nullptr : it->second.owner;
 }
 
 static void finishTransition() {
@@ -30,10 +41,16 @@ static void finishTransition() {
     to->view->x = 0;
   }
   if (!tr.from.empty()) {
-    if (Scene* from = sceneNamed(tr.from)) from->didHide();
+    if (Scene* from = sceneNamed(tr.from)) {
+      OwnerScope scope(ownerOf(tr.from));
+      from->didHide();
+    }
     if (auto it = r.scenes.find(tr.from); it != r.scenes.end()) destroyScene(it->second);
   }
-  if (Scene* to = sceneNamed(tr.to)) to->didShow(tr.params);
+  if (Scene* to = sceneNamed(tr.to)) {
+    OwnerScope scope(ownerOf(tr.to));
+    to->didShow(tr.params);
+  }
 }
 
 void gotoScene(const std::string& name, SceneOptions opts) {
@@ -47,18 +64,31 @@ void gotoScene(const std::string& name, SceneOptions opts) {
   tracePrint("scene: " + name);
   std::string from = r.currentScene;
   Scene* old = sceneNamed(from);
-  if (old) old->willHide();
+  if (old) {
+    OwnerScope scope(ownerOf(from));
+    old->willHide();
+  }
   if (from == name && old) {
     // Going to the screen already shown builds it afresh, like any other visit.
-    old->didHide();
+    {
+      OwnerScope scope(ownerOf(from));
+      old->didHide();
+    }
     destroyScene(it->second);
     old = nullptr;
     from.clear();
   }
   if (it->second.scene) destroyScene(it->second);  // left half-built by a create() that moved on
   stage();
-  std::unique_ptr<Scene> scene = it->second.factory();
+  auto owner = std::make_shared<SubscriptionOwner>();
+  owner->scene = true;
+  std::unique_ptr<Scene> scene;
+  {
+    OwnerScope scope(owner);
+    scene = it->second.factory();
+  }
   if (!scene) {
+    owner->drop();
     print("gotoScene: scene " + name + " could not be made");
     return;
   }
@@ -66,20 +96,30 @@ void gotoScene(const std::string& name, SceneOptions opts) {
   scene->view->name = name;
   Scene* s = scene.get();
   it->second.scene = std::move(scene);
+  it->second.owner = owner;
   r.currentScene = name;
-  s->create(opts.params);
+  {
+    OwnerScope scope(owner);
+    s->create(opts.params);
+  }
   if (it->second.scene.get() != s) {
     // create() moved on to another scene, which replaced this one; the screen left before it
     // must go all the same.
     auto f = r.scenes.find(from);
     bool leaving = r.sceneTransition.active && r.sceneTransition.from == from;
     if (old && f != r.scenes.end() && f->second.scene && r.currentScene != from && !leaving) {
-      f->second.scene->didHide();
+      {
+        OwnerScope scope(f->second.owner);
+        f->second.scene->didHide();
+      }
       destroyScene(f->second);
     }
     return;
   }
-  s->willShow(opts.params);
+  {
+    OwnerScope scope(owner);
+    s->willShow(opts.params);
+  }
 
   SceneTransition& tr = r.sceneTransition;
   tr = {true, opts.effect, r.now, std::max(opts.time, 0.0), old ? from : "", name, opts.params};

@@ -30,9 +30,13 @@ TEST_F(FrameTest, OneFrameRunsItsStepsInOrder) {
     EXPECT_DOUBLE_EQ(dt, 1000.0 / 60.0);
   });
   eng::setFrameHook(eng::FrameHook::Audio, [&](double) { order.push_back("audio"); });
+  eng::addLateFrame([&](double t) {
+    order.push_back("lateFrame");
+    EXPECT_DOUBLE_EQ(t, eng::nowMs());
+  });
   frames(1);
-  EXPECT_EQ(order,
-            (std::vector<std::string>{"timer", "transition", "enterFrame", "physics", "audio"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"timer", "transition", "enterFrame", "physics",
+                                             "audio", "lateFrame"}));
   EXPECT_NEAR(eng::nowMs(), 1000.0 / 60.0, 1e-9);
 }
 
@@ -184,10 +188,10 @@ TEST_F(FrameTest, RemovedObjectLosesItsTweens) {
 
 TEST_F(FrameTest, EnterFrameListenerMayRemoveItself) {
   int calls = 0;
-  int id = 0;
-  id = eng::addEnterFrame([&](double) {
+  eng::Subscription sub;
+  sub = eng::addEnterFrame([&](double) {
     ++calls;
-    eng::removeEnterFrame(id);
+    sub.cancel();
   });
   frames(3);
   EXPECT_EQ(calls, 1);

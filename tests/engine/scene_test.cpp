@@ -3,10 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 
 #include "engine/input/touch.h"
+#include "engine/physics/physics.h"
+#include "engine/runtime/events.h"
+#include "engine/runtime/internal.h"  // Required for: sendKey, sendSystemEvent
+#include "engine/runtime/timers.h"
 #include "engine_fixture.h"
 
 namespace {
@@ -184,4 +189,106 @@ TEST_F(SceneTest, FocusedTouchStillEndsWhileTheSceneChanges) {
   EXPECT_EQ(got,
             (std::vector<eng::Phase>{eng::Phase::Began, eng::Phase::Moved, eng::Phase::Ended}));
   EXPECT_EQ(eng::focusOf(1), nullptr);
+}
+
+namespace {
+
+// A screen that adds one listener of every kind and a repeating timer, and removes none.
+class Careless : public eng::Scene {
+ public:
+  Careless(std::map<std::string, int>& calls, eng::ObjectPtr bumper)
+      : calls_(calls), bumper_(std::move(bumper)) {}
+  void create(const nlohmann::json&) override {
+    auto count = [this](const char* what) { return [this, what] { ++calls_[what]; }; };
+    eng::addEnterFrame([c = count("enterFrame")](double) { c(); });
+    eng::addLateFrame([c = count("lateFrame")](double) { c(); });
+    eng::addKeyListener([c = count("key")](const eng::KeyEvent&) { return c(), false; });
+    eng::addSystemListener([c = count("system")](eng::SystemEvent) { c(); });
+    eng::addGlobalTouchListener(
+        [c = count("touch")](const eng::TouchEvent&) { return c(), false; });
+    eng::addCollisionListener(*bumper_,
+                              [c = count("collision")](const eng::CollisionEvent&) { c(); });
+    eng::addGlobalCollisionListener(
+        [c = count("globalCollision")](const eng::CollisionEvent&) { c(); });
+    eng::performWithDelay(
+        10,
+        [this, count, c = count("timer")](const eng::TimerEvent&) {
+          c();
+          if (!leave) return;
+          // Moves on from inside its own timer, then registers more: they go with this screen.
+          eng::gotoScene("home");
+          eng::addEnterFrame([more = count("afterLeaving")](double) { more(); });
+          eng::performWithDelay(10,
+                                [more = count("afterLeaving")](const eng::TimerEvent&) { more(); });
+        },
+        0);
+  }
+  bool leave = false;
+
+ private:
+  std::map<std::string, int>& calls_;
+  eng::ObjectPtr bumper_;
+};
+
+}  // namespace
+
+TEST_F(SceneTest, ListenersAndTimersGoWithTheSceneThatAddedThem) {
+  struct Case {
+    const char* how;
+    std::function<void()> leave;
+    bool fromItsOwnTimer = false;
+  } cases[] = {
+      {"gotoScene", [] { eng::gotoScene("home"); }},
+      {"gotoScene with an effect",
+       [] {
+         eng::gotoScene("home", {eng::SceneEffect::Fade, 100, {}});
+       }},
+      {"removeScene", [] { eng::removeScene("careless"); }},
+      {"its own timer", [] {}, true},
+  };
+  for (const auto& c : cases) {
+    std::map<std::string, int> calls;
+    eng::setDrawingEnabled(false);
+    eng::physics::start();
+    // The bumper outlives the screen, so only the screen's going can silence its listener.
+    auto floor = eng::newRect(240, 300, 480, 20, &eng::stage());
+    eng::addBody(*floor, eng::BodyType::Static);
+    auto bumper = eng::newRect(240, 260, 20, 20, &eng::stage());
+    eng::addBody(*bumper, eng::BodyType::Dynamic);
+    Careless* screen = nullptr;
+    eng::registerScene("careless", [&] {
+      auto s = std::make_unique<Careless>(calls, bumper);
+      screen = s.get();
+      return s;
+    });
+    int kept = 0;
+    eng::ownedByRun([&] { eng::addEnterFrame([&](double) { ++kept; }); });
+    eng::gotoScene("careless");
+    auto poke = [&] {
+      eng::sendKey("a");
+      eng::sendSystemEvent(eng::SystemEvent::Suspend);
+      eng::injectTouch(eng::Phase::Began, 3, 5, 5);
+      eng::injectTouch(eng::Phase::Ended, 3, 5, 5);
+      frames(3);
+    };
+    poke();
+    for (const char* kind : {"enterFrame", "lateFrame", "key", "system", "touch", "timer"})
+      EXPECT_GT(calls[kind], 0) << c.how << ": " << kind;
+    if (c.fromItsOwnTimer) screen->leave = true;
+    c.leave();
+    frames(10);  // past any effect
+    auto before = calls;
+    int keptBefore = kept;
+    poke();
+    frames(40);
+    EXPECT_GT(bumper->y, 270) << c.how << ": the bumper has landed on the floor";
+    EXPECT_EQ(calls, before) << c.how;
+    EXPECT_EQ(calls["afterLeaving"], 0) << c.how;
+    EXPECT_GT(kept, keptBefore) << c.how << ": the run's own listener stays";
+    eng::removeScene("home");
+    floor->removeSelf();
+    bumper->removeSelf();
+    ASSERT_NO_FATAL_FAILURE(TearDown());
+    ASSERT_NO_FATAL_FAILURE(SetUp());
+  }
 }

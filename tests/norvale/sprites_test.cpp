@@ -146,7 +146,7 @@ TEST_F(Sprites, SheetEntryPhysicsReplaceTheNodesWhenHandledThere) {
   auto l = load("basic.pnvs");
   auto s = l->spriteWithUniqueName("handled");
   s->createPhysicObjectForSprite(s->spriteInfo);
-  auto* b = eng::bodyOf(*s);
+  auto b = eng::bodyOf(*s);
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(b->type(), eng::BodyType::Kinematic);
   EXPECT_TRUE(b->isBullet());

@@ -1,7 +1,11 @@
 // The physics world inside the frame loop: one step a frame while running, events after the step.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/physics/physics.h"
+#include "engine/runtime/events.h"
 #include "engine/runtime/runtime.h"
 #include "tests/engine/engine_fixture.h"
 
@@ -52,6 +56,39 @@ TEST_F(PhysicsFrames, CollisionEventsComeAfterTheStepWithObjectsSynced) {
   frames(120);
   EXPECT_EQ(began, 1);
   EXPECT_GT(yAtBegan, 285);  // the object already shows where the touching step left the body
+}
+
+TEST_F(PhysicsFrames, LateFrameListenersSeeTheFramesStepAndCollisionsBeforeDrawing) {
+  eng::physics::start();
+  eng::FixtureDef dull;
+  dull.bounce = 0;
+  auto floor = eng::newRect(240, 310, 480, 20, &eng::stage());
+  eng::addBody(*floor, eng::BodyType::Static, {dull});
+  auto box = eng::newRect(240, 250, 20, 20, &eng::stage());
+  eng::BodyPtr body = eng::addBody(*box, eng::BodyType::Dynamic, {dull});
+  std::vector<std::string> order;
+  double yLate = 0, bodyLate = 0;
+  eng::addEnterFrame([&](double) { order.push_back("enterFrame"); });
+  eng::addCollisionListener(*box, [&](const eng::CollisionEvent& e) {
+    if (e.phase == eng::CollisionEvent::Began) order.push_back("collision");
+  });
+  eng::addLateFrame([&](double t) {
+    EXPECT_DOUBLE_EQ(t, eng::nowMs());
+    order.push_back("lateFrame");
+    yLate = box->y;
+    bodyLate = body->worldCenter().y;
+  });
+  bool touched = false;
+  for (int i = 0; i < 120 && !touched; ++i) {
+    order.clear();
+    frames(1);
+    ASSERT_GT(order.size(), 1u);
+    EXPECT_EQ(order.front(), "enterFrame");
+    EXPECT_EQ(order.back(), "lateFrame");
+    EXPECT_NEAR(yLate, bodyLate, 1e-3);  // this frame's position, not the last one's
+    touched = order.size() > 2;
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"enterFrame", "collision", "lateFrame"}));
 }
 
 TEST_F(PhysicsFrames, EndOfARunEndsTheWorld) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <random>
 #include <set>
@@ -47,7 +48,7 @@ TEST_F(PhysicsTest, FallingBoxComesToRestOnTheFloorAndItsObjectFollows) {
   box->rotation = 20;
   BodyDef def;
   def.angularDamping = 1;
-  Body* body = addBody(*box, def, {});
+  BodyPtr body = addBody(*box, def, {});
   ASSERT_TRUE(body);
   EXPECT_NEAR(body->mass(), 1.0, 1e-5);  // 1 m x 1 m at density 1
   run(0.5);
@@ -81,7 +82,7 @@ TEST_F(PhysicsTest, MovingTheParentMovesThePictureButNotTheBody) {
 TEST_F(PhysicsTest, SettingXYRotationOnTheObjectMovesTheBody) {
   physics::setGravity(0, 0);
   auto box = newRect(0, 0, 20, 20, root.get());
-  Body* body = addBody(*box, BodyType::Dynamic);
+  BodyPtr body = addBody(*box, BodyType::Dynamic);
   auto other = newRect(400, 300, 20, 20, root.get());
   addBody(*other, BodyType::Static);
   box->x = 200;
@@ -106,7 +107,7 @@ TEST_F(PhysicsTest, VelocitiesAreInUnitsAndDegreesPerSecond) {
   BodyDef def;
   def.vx = 60;
   def.angularVelocity = 90;
-  Body* body = addBody(*box, def, {});
+  BodyPtr body = addBody(*box, def, {});
   run(1);
   EXPECT_NEAR(box->x, 60, 0.5);
   EXPECT_NEAR(box->rotation, 90, 0.5);
@@ -116,7 +117,7 @@ TEST_F(PhysicsTest, VelocitiesAreInUnitsAndDegreesPerSecond) {
 
 TEST_F(PhysicsTest, GravityScaleZeroFloatsAndTorqueTurnsClockwiseOnScreen) {
   auto box = newRect(100, 100, 30, 30, root.get());
-  Body* body = addBody(*box, BodyType::Dynamic);
+  BodyPtr body = addBody(*box, BodyType::Dynamic);
   body->setGravityScale(0);
   for (int i = 0; i < 30; ++i) {
     body->applyTorque(5);
@@ -191,7 +192,7 @@ TEST_F(PhysicsTest, AWeldCarriesTheWeightItHoldsWhateverTheStep) {
   addBody(*mount, BodyType::Static);
   for (double stepsPerSecond : {60.0, 120.0, 30.0}) {
     auto weight = newRect(240, 120, 30, 30, root.get());
-    Body* b = addBody(*weight, BodyType::Dynamic);  // 1 kg
+    BodyPtr b = addBody(*weight, BodyType::Dynamic);  // 1 kg
     auto weld = newWeldJoint(*mount, *weight, {240, 105});
     ASSERT_TRUE(weld);
     for (int i = 0; i < 60; ++i) physics::step(1 / stepsPerSecond);
@@ -205,8 +206,8 @@ TEST_F(PhysicsTest, AShapeLeftOutIsReportedInOneLine) {
   auto crate = newRect(100, 100, 10, 10, root.get());
   crate->name = "crate";
   ::testing::internal::CaptureStdout();
-  Body* body = addBody(*crate, BodyType::Dynamic,
-                       {FixtureDef::box(10, 10), FixtureDef::polygon({0, 0, 10, 10, 20, 20})});
+  BodyPtr body = addBody(*crate, BodyType::Dynamic,
+                         {FixtureDef::box(10, 10), FixtureDef::polygon({0, 0, 10, 10, 20, 20})});
   std::string out = ::testing::internal::GetCapturedStdout();
   ASSERT_TRUE(body);
   EXPECT_EQ(body->fixtureCount(), 1);
@@ -308,7 +309,7 @@ TEST_F(PhysicsTest, CollisionListenersHearBeganAndEndedWithTheOtherObject) {
   addCollisionListener(*gate, [&](const CollisionEvent& e) {
     gateHeard.push_back({e.phase, e.target.get(), e.other.get(), e.selfElement, e.otherElement});
   });
-  int g = addGlobalCollisionListener([&](const CollisionEvent& e) {
+  Subscription g = addGlobalCollisionListener([&](const CollisionEvent& e) {
     globalHeard.push_back({e.target.get(), e.other.get()});
   });
   run(2);
@@ -326,7 +327,7 @@ TEST_F(PhysicsTest, CollisionListenersHearBeganAndEndedWithTheOtherObject) {
   EXPECT_EQ(gateHeard[0].self, 2);
   ASSERT_EQ(globalHeard.size(), 2u);
   EXPECT_EQ(globalHeard[0], (std::set<DisplayObject*>{ball.get(), gate.get()}));
-  removeGlobalCollisionListener(g);
+  g.cancel();
 }
 
 TEST_F(PhysicsTest, RemovingObjectsFromInsideAListenerIsSafe) {
@@ -393,6 +394,65 @@ TEST_F(PhysicsTest, StopDestroysTheWorldAndLeavesObjectsInert) {
   physics::start();
   run(0.1);
   EXPECT_DOUBLE_EQ(other->y, y);
+}
+
+TEST_F(PhysicsTest, AKeptBodyHandleGoesInertWhenItsBodyEnds) {
+  struct Case {
+    const char* how;
+    std::function<void(const std::shared_ptr<Rect>&)> end;
+  } cases[] = {
+      {"object removed", [](const std::shared_ptr<Rect>& o) { o->removeSelf(); }},
+      {"body removed", [](const std::shared_ptr<Rect>& o) { removeBody(*o); }},
+      {"body replaced", [](const std::shared_ptr<Rect>& o) { addBody(*o, BodyType::Static); }},
+      {"world stopped", [](const std::shared_ptr<Rect>&) { physics::stop(); }},
+  };
+  for (const auto& c : cases) {
+    physics::start();
+    auto box = newRect(100, 100, 20, 20, root.get());
+    auto other = newRect(150, 100, 20, 20, root.get());
+    BodyPtr kept = addBody(*box, BodyType::Dynamic);
+    addBody(*other, BodyType::Dynamic);
+    ASSERT_TRUE(kept && kept->alive()) << c.how;
+    EXPECT_EQ(kept->object(), box);
+    auto joint = newPivotJoint(*box, *other, {125, 100});
+    run(0.1);
+    c.end(box);
+    EXPECT_FALSE(kept->alive()) << c.how;
+    EXPECT_FALSE(joint->alive()) << c.how;
+    EXPECT_EQ(kept->object(), nullptr) << c.how;
+    EXPECT_EQ(kept->b2(), nullptr) << c.how;
+    // Every call on the kept handle does nothing; getters give neutral values.
+    kept->setType(BodyType::Kinematic);
+    kept->setLinearVelocity(100, 100);
+    kept->setAngularVelocity(90);
+    kept->applyTorque(10);
+    kept->applyAngularImpulse(1);
+    kept->applyLinearImpulse(1, 1, 100, 100);
+    kept->applyForce(1, 1, 100, 100);
+    kept->setBullet(true);
+    kept->setGravityScale(2);
+    kept->setLinearDamping(1);
+    kept->setAngularDamping(1);
+    kept->setFixedRotation(true);
+    kept->setSleepingAllowed(false);
+    kept->setAwake(true);
+    kept->setActive(false);
+    kept->setSensor(true);
+    EXPECT_EQ(kept->type(), BodyType::Static) << c.how;
+    EXPECT_EQ(kept->fixtureCount(), 0) << c.how;
+    EXPECT_EQ(kept->mass(), 0) << c.how;
+    EXPECT_EQ(kept->linearVelocity().x, 0) << c.how;
+    EXPECT_EQ(kept->angularVelocity(), 0) << c.how;
+    EXPECT_FALSE(kept->isBullet() || kept->isAwake() || kept->isActive()) << c.how;
+    physics::start();
+    run(0.1);  // the world goes on without it
+    if (!box->removed()) {
+      BodyPtr now = bodyOf(*box);
+      EXPECT_NE(now, kept) << c.how;
+    }
+    box->removeSelf();
+    other->removeSelf();
+  }
 }
 
 TEST_F(PhysicsTest, PauseStopsTheFrameStepButKeepsBodies) {
@@ -489,7 +549,7 @@ TEST_F(PhysicsTest, BadShapesAreRepairedOrLeftOutWithADiagnostic) {
     }
     // None of them may reach the physics world in a form that stops the game.
     auto obj = newRect(100, 100, 10, 10, root.get());
-    Body* b = addBody(*obj, BodyType::Dynamic, {c.def});
+    BodyPtr b = addBody(*obj, BodyType::Dynamic, {c.def});
     ASSERT_TRUE(b) << c.what;
     EXPECT_EQ(b->fixtureCount() > 0, c.usable) << c.what;
   }
@@ -542,7 +602,7 @@ TEST_F(PhysicsTest, ExtremeNumbersNeverReachTheSolver) {
   def.angularDamping = kNaN;
   def.vx = 1e300;
   def.angularVelocity = -1e300;
-  Body* body = addBody(*box, def, {heavy});
+  BodyPtr body = addBody(*box, def, {heavy});
   ASSERT_TRUE(body);
   EXPECT_EQ(box->x, 0);
   EXPECT_EQ(box->y, 0);
@@ -574,7 +634,7 @@ TEST_F(PhysicsTest, ExtremeNumbersNeverReachTheSolver) {
   EXPECT_TRUE(std::isfinite(other->x) && std::isfinite(other->y));
   // A tiny shape far from its body's centre: centring its inertia in floats leaves nothing.
   auto far = newRect(0, 0, 10, 10, root.get());
-  Body* farBody = addBody(*far, BodyType::Dynamic, {FixtureDef::box(1, 1, 3000, 0)});
+  BodyPtr farBody = addBody(*far, BodyType::Dynamic, {FixtureDef::box(1, 1, 3000, 0)});
   ASSERT_TRUE(farBody);
   EXPECT_TRUE(farBody->isFixedRotation());
   farBody->setFixedRotation(false);
@@ -601,7 +661,7 @@ TEST_F(PhysicsTest, AnyAngleOrDensityKeepsTheBodyFinite) {
     box->rotation = c.rotation;
     FixtureDef f;
     f.density = c.density;
-    Body* b = addBody(*box, BodyType::Dynamic, {f});
+    BodyPtr b = addBody(*box, BodyType::Dynamic, {f});
     ASSERT_TRUE(b) << c.what;
     for (int i = 0; i < 30; ++i) {
       b->applyForce(1e12, -1e12, box->x, box->y);
@@ -665,7 +725,7 @@ TEST_F(PhysicsTest, RandomShapesNeverStopTheWorld) {
   run(1);
   int moving = 0;
   for (const auto& c : root->children())
-    if (Body* b = bodyOf(*c); b && b->type() == BodyType::Dynamic && b->fixtureCount() > 0)
+    if (BodyPtr b = bodyOf(*c); b && b->type() == BodyType::Dynamic && b->fixtureCount() > 0)
       moving += std::isfinite(c->x) && std::isfinite(c->y) ? 1 : 0;
   EXPECT_GT(moving, 50);
 }

@@ -57,7 +57,7 @@ json partJson(const eng::FixtureDef& f) {
 }
 
 json bodyJson(const eng::DisplayObject& o, const std::vector<eng::FixtureDef>& parts) {
-  eng::Body* b = eng::bodyOf(o);
+  eng::BodyPtr b = eng::bodyOf(o);
   if (!b) return nullptr;
   json fixtures = json::array();
   for (const auto& p : parts) fixtures.push_back(partJson(p));

@@ -99,18 +99,14 @@ void NVAnimationNode::enterFrame(double timeMs) {
 }
 
 void NVAnimationNode::startFrameCalls() {
-  if (enterFrameId_) return;
+  if (frameCalls_.active()) return;
   std::weak_ptr<NVAnimationNode> weak = weak_from_this();
-  enterFrameId_ = eng::addEnterFrame([weak](double t) {
+  frameCalls_ = eng::addEnterFrame([weak](double t) {
     if (auto self = weak.lock()) self->enterFrame(t);
   });
 }
 
-void NVAnimationNode::stopFrameCalls() {
-  if (!enterFrameId_) return;
-  eng::removeEnterFrame(enterFrameId_);
-  enterFrameId_ = 0;
-}
+void NVAnimationNode::stopFrameCalls() { frameCalls_.cancel(); }
 
 void NVAnimationNode::removeSelf() {
   stopFrameCalls();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/runtime/subscription.h"  // Required for: Subscription
 #include "game/norvale/helpers/nv_plist.h"
 #include "game/norvale/helpers/px_document_loader.h"
 
@@ -43,10 +44,10 @@ class NVAnimationNode : public std::enable_shared_from_this<NVAnimationNode> {
   // Per-frame calls from the runtime's frame loop.
   void startFrameCalls();
   void stopFrameCalls();
-  bool receivesFrameCalls() const { return enterFrameId_ != 0; }
+  bool receivesFrameCalls() const { return frameCalls_.active(); }
   void removeSelf();
 
  private:
-  int enterFrameId_ = 0;
+  eng::Subscription frameCalls_;
 };
 using NVAnimationNodePtr = std::shared_ptr<NVAnimationNode>;
