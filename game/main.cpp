@@ -1,5 +1,7 @@
 // grumbcar: the game, its headless driver, and the level inspector for level makers.
 #include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,13 +15,24 @@ namespace {
 struct GameOptions {
   std::string inspectLevel;  // set: print a level document's summary instead of playing
   std::string levelFolder;
+  int levelType = 2;  // whose road-piece images the inspected document is drawn with
   bool inspect = false;
 };
+
+// The road-piece images every course draws, each from its plain picture.
+std::map<std::string, std::string> courseImageVariants(int) {
+  std::map<std::string, std::string> m;
+  for (const char* key :
+       {"R-road_road", "R-road_road2", "R-road_stone", "R-road_stone2", "R-road_wood",
+        "R-road_prop", "R-road_scene", "R-road_owl", "R-road_streetlights"})
+    m[key] = "";
+  return m;
+}
 
 bool parseGameOptions(const std::vector<std::string>& rest, GameOptions& out, std::string& error) {
   for (size_t i = 0; i < rest.size(); ++i) {
     const std::string& arg = rest[i];
-    if (arg == "--inspect-level" || arg == "--folder") {
+    if (arg == "--inspect-level" || arg == "--folder" || arg == "--level-type") {
       if (i + 1 >= rest.size()) {
         error = arg + " needs a value";
         return false;
@@ -27,16 +40,25 @@ bool parseGameOptions(const std::vector<std::string>& rest, GameOptions& out, st
       if (arg == "--inspect-level") {
         out.inspect = true;
         out.inspectLevel = rest[++i];
-      } else {
+      } else if (arg == "--folder") {
         out.levelFolder = rest[++i];
+      } else {
+        const std::string& v = rest[++i];
+        char* end = nullptr;
+        long n = std::strtol(v.c_str(), &end, 10);
+        if (v.empty() || *end || n < 1 || n > 1000) {
+          error = "--level-type needs a level type number";
+          return false;
+        }
+        out.levelType = static_cast<int>(n);
       }
     } else {
       error = "unknown option " + arg;
       return false;
     }
   }
-  if (!out.levelFolder.empty() && !out.inspect) {
-    error = "--folder goes with --inspect-level";
+  if ((!out.levelFolder.empty() || out.levelType != 2) && !out.inspect) {
+    error = "--folder and --level-type go with --inspect-level";
     return false;
   }
   return true;
@@ -56,7 +78,7 @@ int main(int argc, char** argv) {
   }
   if (game.inspect) {
     if (!opts.resourceDir.empty()) eng::setFolderPath(eng::Folder::Resource, opts.resourceDir);
-    return inspectLevel(game.inspectLevel, game.levelFolder);
+    return inspectLevel(game.inspectLevel, {game.levelFolder, courseImageVariants(game.levelType)});
   }
   if (!eng::init(opts)) return 1;
   int status = eng::run(startGame);

@@ -130,12 +130,12 @@ TEST_F(BadDocuments, ShapesAndNamesPhysicsAndFilesMustNotSee) {
 
 TEST_F(BadDocuments, InspectorReportsRefusalsAndSummarisesLevels) {
   std::ostringstream out, err;
-  EXPECT_EQ(inspectLevel("nosuch.pnvs", testData(), out, err), 1);
+  EXPECT_EQ(inspectLevel("nosuch.pnvs", {testData(), {{"objects", ""}}}, out, err), 1);
   EXPECT_EQ(err.str(), "NORVALE ERROR: Level file not found.\n");
   EXPECT_TRUE(out.str().empty());
 
   std::ostringstream json, none;
-  ASSERT_EQ(inspectLevel("joints.pnvs", testData(), json, none), 0);
+  ASSERT_EQ(inspectLevel("joints.pnvs", {testData(), {{"objects", ""}}}, json, none), 0);
   auto j = nlohmann::json::parse(json.str());
   EXPECT_EQ(j["mainLayer"], "MAIN_LAYER");
   ASSERT_EQ(j["nodes"].size(), 3u);

@@ -278,4 +278,19 @@ TEST(PlistGeometry, FieldValueAndNumberParsing) {
   EXPECT_TRUE(nv_CreateEmptyTable(-4).empty());
 }
 
+TEST(PlistValues, AReplacedValueIsReleasedBeforeTheNewOneTakesItsPlace) {
+  NVDictionary d;
+  auto old = NVDictionary::emptyDictionary();
+  auto inner = NVArray::emptyArray();
+  inner->addObject(NVObject(1.0, NV_OBJECT_TYPE::INT_TYPE));
+  old->setObjectForKey(NVObject(inner, NV_OBJECT_TYPE::NV_ARRAY_TYPE), "list");
+  d.setObjectForKey(NVObject(old, NV_OBJECT_TYPE::NV_DICT_TYPE), "k");
+  d.setObjectForKey(NVObject(old, NV_OBJECT_TYPE::NV_DICT_TYPE), "k");
+  EXPECT_FALSE(old->isEmpty());  // the same container stored again stays whole
+  d.setObjectForKey(NVObject(std::string("text"), NV_OBJECT_TYPE::STRING_TYPE), "k");
+  EXPECT_TRUE(old->isEmpty());
+  EXPECT_EQ(inner->count(), 0u);
+  EXPECT_EQ(d.stringForKey("k"), "text");
+}
+
 }  // namespace

@@ -211,10 +211,7 @@ class Reader {
     Frame& f = stack_.back();
     if (f.isDict) {
       if (!f.dict) return false;
-      if (!f.key) {
-        nv_print("Norvale: a value without a key was skipped");
-        return false;
-      }
+      if (!f.key) return false;  // a value before any key belongs to nothing
       f.dict->setObjectForKey(std::move(obj), *f.key);
       return true;
     }
@@ -402,6 +399,10 @@ NVDictionaryPtr NVDictionary::initWithDictionary(const NVDictionaryPtr& other) {
 void NVDictionary::setObjectForKey(NVObject value, const std::string& key) {
   auto it = objects.find(key);
   if (it != objects.end()) {
+    // The replaced value is released first, unless it is the very container stored again.
+    const bool same = (it->second.dictValue() && it->second.dictValue() == value.dictValue()) ||
+                      (it->second.arrayValue() && it->second.arrayValue() == value.arrayValue());
+    if (!same) it->second.removeSelf();
     it->second = std::move(value);
     return;
   }

@@ -53,7 +53,6 @@ void NorvaleLoader::processLevelFileFromDictionary(const NVDictionary& d) {
   }
   static const NVDictionary empty;
   auto prefs = d.dictForKey("ScenePreference");
-  if (!prefs) nv_print("Dictionary for key ScenePreference is not available");
   const NVDictionary& p = prefs ? *prefs : empty;
   nvSafeFrame = p.pointForKey("SafeFrame");
   nvGameWorldRect = p.rectForKey("GameWorld");

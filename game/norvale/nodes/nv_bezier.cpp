@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/norvale/helpers/nv_body_parts.h"
+
 namespace {
 
 struct Curve {
@@ -49,6 +51,7 @@ std::shared_ptr<NVBezier> NVBezier::bezierWithDictionary(const NVDictionaryPtr& 
   auto node = std::make_shared<NVBezier>();
   node->nvNodeType = "NVBezier";
   node->nvUniqueName = tp.objectForKey("UniqueName") ? tp.stringForKey("UniqueName") : "";
+  node->name = node->nvUniqueName;  // physics lines name the object
   node->nvTag = tp.intForKey("Tag");
   node->nvZOrder = tp.floatForKey("ZOrder");
   node->nvLineWidth = tp.floatForKey("LineWidth");
@@ -82,7 +85,6 @@ std::shared_ptr<NVBezier> NVBezier::bezierWithDictionary(const NVDictionaryPtr& 
 
   auto ppObj = info->objectForKey("PhysicsProperties");
   auto ppPtr = ppObj ? ppObj->dictValue() : nullptr;
-  if (!ppPtr) nv_print("Norvale: curve " + node->nvUniqueName + " has no physics properties");
   const NVDictionary& pp = ppPtr ? *ppPtr : empty;
   const int type = nv_kindNumber(pp.intForKey("Type"));
   if (type == 3) return node;
@@ -141,12 +143,15 @@ std::shared_ptr<NVBezier> NVBezier::bezierWithDictionary(const NVDictionaryPtr& 
   def.fixedRotation = pp.boolForKey("FixedRot");
   bool sensor = pp.boolForKey("IsSensor");
   for (auto& p : parts) p.isSensor = sensor;
-  if (parts.empty()) {
+  node->nvBodyShapes = nv_checkedBodyParts(parts, "curve", node->nvUniqueName);
+  node->nvBodyParts = std::move(parts);
+  // The physics layer turns a body given no parts into a box over the object, which a curve
+  // without parts does not have: such a curve stays without a body.
+  if (node->nvBodyShapes.empty()) {
     nv_print("Norvale: curve " + node->nvUniqueName + " has no shapes; no body");
     return node;
   }
-  node->nvBodyParts = parts;
-  node->hasBody = eng::addBody(*node, def, parts) != nullptr;
+  node->hasBody = eng::addBody(*node, def, node->nvBodyShapes) != nullptr;
   return node;
 }
 
@@ -156,5 +161,6 @@ void NVBezier::removeSelf() {
   nvUniqueName.clear();
   nvUserCustomInfo.reset();
   nvBodyParts.clear();
+  nvBodyShapes.clear();
   eng::Group::removeSelf();
 }

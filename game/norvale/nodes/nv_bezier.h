@@ -14,7 +14,8 @@ class NVBezier : public eng::Group, public NVNode {
  public:
   double nvLineWidth = 0;
   NVRect nvLineColor;
-  std::vector<eng::FixtureDef> nvBodyParts;  // what the body was given, in order
+  std::vector<eng::FixtureDef> nvBodyParts;   // the parts of the document, in order
+  std::vector<eng::FixtureDef> nvBodyShapes;  // what the body holds after the shape checks
   bool hasBody = false;
 
   static constexpr int kPiecesPerCurve = 25;

@@ -92,6 +92,7 @@ void NVJoint::createJointFromDictionary(const NVDictionary& info) {
       NVPoint axis = info.pointForKey("Axis");
       physicsJoint = eng::newPistonJoint(*a, *b, worldA, {axis.x, axis.y});
       if (physicsJoint) {
+        this->axis = {axis.x, axis.y};
         nvJointType = "piston";
         physicsJoint->setMotorEnabled(info.boolForKey("EnableMotor"));
         physicsJoint->setMotorSpeed(-nv_bounded(info.floatForKey("MotorSpeed")));
@@ -109,7 +110,11 @@ void NVJoint::createJointFromDictionary(const NVDictionary& info) {
       if (!finite(groundA) || !finite(groundB)) break;
       physicsJoint = eng::newPulleyJoint(*a, *b, groundA, groundB, worldA, worldB,
                                          nv_bounded(info.floatForKey("Ratio")));
-      if (physicsJoint) nvJointType = "pulley";
+      if (physicsJoint) {
+        nvJointType = "pulley";
+        groundAnchorA = groundA;
+        groundAnchorB = groundB;
+      }
       break;
     }
     case 4:
@@ -121,6 +126,7 @@ void NVJoint::createJointFromDictionary(const NVDictionary& info) {
       if (!finite(dir)) break;
       physicsJoint = eng::newWheelJoint(*a, *b, worldA, dir);
       if (physicsJoint) {
+        this->axis = dir;
         nvJointType = "wheel";
         const double frequency = nv_bounded(info.floatForKey("Frequency"));
         physicsJoint->setSpring(frequency, nv_bounded(info.floatForKey("Damping")));
@@ -144,12 +150,16 @@ void NVJoint::createJointFromDictionary(const NVDictionary& info) {
       }
       break;
     default: {
-      double n = info.intForKey("Type");
+      const double n = info.intForKey("Type");
       char buf[32];
       std::snprintf(buf, sizeof buf, "%.14g", n);
       nv_print(std::string("Unknown joint type ") + buf + " in Norvale file.");
       break;
     }
+  }
+  if (physicsJoint) {
+    worldAnchorA = worldA;
+    worldAnchorB = worldB;
   }
 }
 

@@ -18,6 +18,11 @@ class NVJoint : public std::enable_shared_from_this<NVJoint> {
   std::shared_ptr<NVSprite> nvSpriteA, nvSpriteB;
   std::string nvJointType = "distance";
   eng::JointPtr physicsJoint;
+  // Where the joint was anchored, in world units worked out from the document (the physics
+  // layer keeps them in single precision); set once a physics joint was made.
+  eng::Point worldAnchorA, worldAnchorB;
+  eng::Point groundAnchorA, groundAnchorB;  // pulleys
+  eng::Point axis;                          // pistons and wheels
 
   // The record, also when no physics joint could be made; nothing without a dictionary.
   static std::shared_ptr<NVJoint> jointWithDictionary(const NVDictionaryPtr& info,

@@ -7,6 +7,7 @@
 
 #include "engine/files/folders.h"  // Required for: the app's resource folder
 #include "engine/media/picture.h"  // Required for: pictureVariant (does a sheet image exist)
+#include "game/norvale/helpers/nv_body_parts.h"
 #include "game/norvale/helpers/nv_settings.h"
 #include "game/norvale/helpers/px_document_loader.h"
 #include "game/norvale/nodes/nv_joint.h"
@@ -157,6 +158,7 @@ NVSpritePtr NVSprite::spriteWithDictionary(const NVDictionaryPtr& info) {
     s->nvUniqueName = info->stringForKey("UniqueName");
   else
     s->nvUniqueName = "UntitledSprite_" + std::to_string(nv_untitledSpriteCount++);
+  s->name = s->nvUniqueName;  // physics lines name the object
   auto tpPtr = childDict(*info, "TextureProperties");
   const NVDictionary& tp = tpPtr ? *tpPtr : emptyDict();
   s->nvZOrder = tp.floatForKey("ZOrder");
@@ -348,11 +350,9 @@ std::shared_ptr<NVFixture> NVFixture::fixtureWithDictionary(const NVDictionary& 
 
 void NVSprite::createPhysicObjectForSprite(const NVDictionaryPtr& info) {
   if (removed()) return;
+  // Without physic properties the getters report each missing setting and no body is made.
   auto pp = info ? childDict(*info, "PhysicProperties") : nullptr;
-  if (!pp) {
-    nv_print("Norvale: sprite " + nvUniqueName + " has no physic properties; no body");
-    return;
-  }
+  if (!pp) pp = NVDictionary::emptyDictionary();
   if (pp->objectForKey("HandledByPX") && pp->boolForKey("HandledByPX")) {
     auto entry = PXDocumentLoader::sharedInstance().dictionaryForSpriteNamed(
         pxSpriteName.value_or(""), pxSheetName.value_or(""), pxSceneName.value_or(""));
@@ -364,6 +364,7 @@ void NVSprite::createPhysicObjectForSprite(const NVDictionaryPtr& info) {
     eng::removeBody(*this);
     nvFixtures.reset();
     nvBodyParts.clear();
+    nvBodyShapes.clear();
   }
   int type = nv_kindNumber(pp->intForKey("Type"));
   if (type == 3) return;
@@ -395,8 +396,9 @@ void NVSprite::createPhysicObjectForSprite(const NVDictionaryPtr& info) {
   def.vx = nv_bounded(v.x, 1e6);
   def.vy = nv_bounded(v.y, 1e6);
   nvFixtures = std::move(records);
-  nvBodyParts = parts;
-  eng::addBody(*this, def, parts);
+  nvBodyShapes = nv_checkedBodyParts(parts, "sprite", nvUniqueName);
+  nvBodyParts = std::move(parts);
+  eng::addBody(*this, def, nvBodyShapes);
 }
 
 // ---- animation
@@ -476,5 +478,6 @@ void NVSprite::removeSelf() {
   nvNodeType.clear();
   nvFixtures.reset();
   nvBodyParts.clear();
+  nvBodyShapes.clear();
   eng::Image::removeSelf();
 }

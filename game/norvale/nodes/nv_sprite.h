@@ -51,7 +51,8 @@ class NVSprite : public eng::Image, public NVNode {
   std::vector<std::shared_ptr<NVJoint>> nvAttachedJoint;
   std::optional<std::vector<NVFixturePtr>> nvFixtures;
   NVDictionaryPtr nvPhysicalInfo;
-  std::vector<eng::FixtureDef> nvBodyParts;  // what the current body was given, in order
+  std::vector<eng::FixtureDef> nvBodyParts;   // the fixture parts of the document, in order
+  std::vector<eng::FixtureDef> nvBodyShapes;  // what the body holds after the shape checks
 
   // Single-picture sprites.
   eng::ImageSheetPtr imageSheet;
