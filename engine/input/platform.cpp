@@ -3,6 +3,7 @@
 
 #include <cctype>
 
+#include "engine/input/gamepad.h"
 #include "engine/input/touch.h"
 #include "engine/runtime/internal.h"
 
@@ -38,6 +39,8 @@ void pollPlatformEvents() {
   Runtime& r = rt();
   if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
   auto& fingers = r.fingers;
+  if (!r.gamepadsOpened && !r.opts.headless) openGamepads();
+  r.gamepadsOpened = true;
   SDL_Event ev;
   while (SDL_PollEvent(&ev)) {
     switch (ev.type) {
@@ -98,6 +101,7 @@ void pollPlatformEvents() {
         }
         break;
       default:
+        handleGamepadEvent(ev);
         break;
     }
   }

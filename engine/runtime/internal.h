@@ -175,6 +175,8 @@ struct Runtime {
   std::unordered_map<int, std::weak_ptr<DisplayObject>> focus;
   std::unordered_map<int, TouchState> touches;
   std::map<SDL_FingerID, int> fingers;  // SDL finger -> touch id (the mouse is 0)
+  bool gamepadsOpened = false;
+  std::map<std::pair<int, int>, int> gamepadAxes;  // (controller, axis) -> direction held
 
   std::map<std::string, SceneEntry> scenes;
   std::string currentScene;
