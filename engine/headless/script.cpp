@@ -107,9 +107,14 @@ bool parseScript(const std::string& text, std::vector<ScriptStep>& out, std::str
       wait(ScriptStep::WaitMs, n[3]);
       touch(Phase::Ended, id, n[1], n[2]);
     } else if (verb == "key") {
-      if (w.size() != 2) return fail("key wants NAME");
+      if (w.size() != 2 && !(w.size() == 3 && (w[2] == "down" || w[2] == "up")))
+        return fail("key wants NAME [down|up]");
       s.op = ScriptStep::Key;
       s.arg = w[1];
+      if (w.size() == 3) {
+        s.keyDown = w[2] == "down";
+        s.keyUp = w[2] == "up";
+      }
       out.push_back(s);
     } else if (verb == "suspend" || verb == "resume" || verb == "exit" || verb == "quit") {
       if (w.size() != 1) return fail(verb + " takes nothing");
@@ -173,7 +178,8 @@ void runScriptStep() {
         injectTouch(s.phase, s.id, s.x, s.y);
         break;
       case ScriptStep::Key:
-        sendKey(s.arg);
+        if (s.keyDown) deliverKey({s.arg, true});
+        if (s.keyUp) deliverKey({s.arg, false});
         break;
       case ScriptStep::Suspend:
         sendSystemEvent(SystemEvent::Suspend);

@@ -13,8 +13,9 @@ struct ScriptStep {
   Phase phase = Phase::Began;
   int id = 0;
   double x = 0, y = 0;
-  double amount = 0;  // ms or frames to wait
-  std::string arg;    // key name or file
+  double amount = 0;                  // ms or frames to wait
+  std::string arg;                    // key name or file
+  bool keyDown = true, keyUp = true;  // key: press and release, or only one of them
   int line = 0;
 };
 

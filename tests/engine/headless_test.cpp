@@ -47,7 +47,8 @@ TEST(Script, BadLineIsNamedByNumberAndText) {
                           {"tap 10\n", "script line 1: \"tap 10\""},
                           {"wait 5\ndown one 2 3\n", "script line 2: \"down one 2 3\""},
                           {"\n\nwait -4 # back in time\n", "script line 3:"},
-                          {"shot\n", "script line 1: \"shot\""}};
+                          {"shot\n", "script line 1: \"shot\""},
+                          {"key right sideways\n", "script line 1:"}};
   for (auto& c : bad) {
     std::vector<eng::ScriptStep> steps;
     std::string error;
@@ -73,6 +74,17 @@ TEST(Script, CommandsExpandToFramedSteps) {
   EXPECT_EQ(steps[11].x, 30);
   EXPECT_EQ(steps[12].phase, eng::Phase::Cancelled);
   EXPECT_EQ(steps[12].x, 30);
+}
+
+TEST(Script, KeysArePressedAndReleasedOrHeld) {
+  std::vector<eng::ScriptStep> steps;
+  std::string error;
+  ASSERT_TRUE(eng::parseScript("key p\nkey right down\nkey right up\n", steps, error));
+  ASSERT_EQ(steps.size(), 3u);
+  EXPECT_TRUE(steps[0].keyDown && steps[0].keyUp);
+  EXPECT_TRUE(steps[1].keyDown && !steps[1].keyUp);
+  EXPECT_TRUE(!steps[2].keyDown && steps[2].keyUp);
+  EXPECT_EQ(steps[2].arg, "right");
 }
 
 TEST(Script, RunDrivesTouchesAndDumpsTheTree) {
