@@ -1,0 +1,70 @@
+// The motor ramp and the clock follow what a child feels: a smooth start, a quick stop, and no
+// time lost to pauses.
+#include "game/scene/helper/drive_rules.h"
+
+#include <cmath>
+
+#include "game/scene/data/game.h"
+
+double rampMotor(GameState& game, int drive) {
+  double& motor = game.carStartMotorSpeed;
+  if (drive != 0) {
+    motor += game.carAcceleratedMotorSpeed;
+    if (motor >= game.carMaxMotorSpeed) motor = game.carMaxMotorSpeed;
+    return drive == 1 ? motor : -motor;
+  }
+  if (motor > 0) {
+    motor -= 10 * game.carAcceleratedMotorSpeed;
+  } else {
+    motor = 0;
+  }
+  return motor;
+}
+
+void RunClock::begin(double nowMs) {
+  begin_ = nowMs;
+  pausedTotal_ = 0;
+  paused_ = false;
+}
+
+void RunClock::pause(double nowMs) {
+  if (paused_) return;
+  paused_ = true;
+  pausedSince_ = nowMs;
+}
+
+void RunClock::resume(double nowMs) {
+  if (!paused_) return;
+  paused_ = false;
+  pausedTotal_ += nowMs - pausedSince_;
+}
+
+double RunClock::elapsedMs(double nowMs) const {
+  const double pausedNow = paused_ ? nowMs - pausedSince_ : 0;
+  return nowMs - begin_ - pausedTotal_ - pausedNow;
+}
+
+int RunClock::wholeSeconds(double nowMs) const {
+  return static_cast<int>(std::floor(elapsedMs(nowMs) / 1000));
+}
+
+bool storeBestStars(nlohmann::json& levelStars, int level, int stars) {
+  if (level < 1) return false;
+  if (!levelStars.is_array()) levelStars = nlohmann::json::array();
+  const size_t index = static_cast<size_t>(level) - 1;
+  if (index < levelStars.size()) {
+    const nlohmann::json& old = levelStars[index];
+    if (old.is_number() && old.get<double>() >= stars) return false;
+    levelStars[index] = stars;
+    return true;
+  }
+  while (levelStars.size() < index) levelStars.push_back(0);
+  levelStars.push_back(stars);
+  return true;
+}
+
+double turnImpulse(double floorRotation, double impulse) {
+  double turned = std::fmod(std::fabs(floorRotation), 360.0);
+  if (turned == 0) return 0;
+  return floorRotation > 0 ? -impulse : impulse;
+}

@@ -1,0 +1,36 @@
+// The rules of a run: the motor ramp, the run clock, best stars, the turn kick. Plain functions,
+// so they are tested without a screen.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+class GameState;
+
+// One frame of the motor ramp. drive: 1 forwards, -1 backwards, 0 released. Moves
+// Game.carStartMotorSpeed on and returns the torque for both wheels; while released the torque has
+// the motor's own sign, so it may dip below zero for the one frame the drop passes zero.
+double rampMotor(GameState& game, int drive);
+
+// The time a run has been driven: every pause is taken off, however many there were.
+class RunClock {
+ public:
+  void begin(double nowMs);
+  void pause(double nowMs);   // a second pause while paused changes nothing
+  void resume(double nowMs);  // nothing when not paused
+  double elapsedMs(double nowMs) const;
+  int wholeSeconds(double nowMs) const;
+  bool paused() const { return paused_; }
+
+ private:
+  double begin_ = 0, pausedSince_ = 0, pausedTotal_ = 0;
+  bool paused_ = false;
+};
+
+// Writes the stars of a won level into the best-star list (entry N for level N): an existing
+// entry only grows; a missing one is set, and entries left out below it (only test mode opens
+// levels out of turn) become 0. Returns whether the list changed.
+bool storeBestStars(nlohmann::json& levelStars, int level, int stars);
+
+// The angular impulse of the turn button for the floor's rotation: none when the floor is upright
+// (rotation a whole number of turns), against the tilt otherwise.
+double turnImpulse(double floorRotation, double impulse);

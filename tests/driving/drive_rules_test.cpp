@@ -1,0 +1,99 @@
+// The rules of a run: motor ramp, run clock, best stars, the turn kick and the drive keys.
+#include "game/scene/helper/drive_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "game/scene/data/game.h"
+#include "game/scene/helper/drive_keys.h"
+
+TEST(MotorRamp, ReachesFullSpeedIn30FramesAndReleasesIn3) {
+  GameState game;
+  game.init();
+  double torque = 0;
+  for (int i = 0; i < 30; ++i) torque = rampMotor(game, -1);
+  EXPECT_EQ(torque, -1200);
+  EXPECT_EQ(rampMotor(game, -1), -1200);
+  // Released after full speed backwards: the torque has the motor's own sign.
+  std::vector<double> released;
+  for (int i = 0; i < 4; ++i) released.push_back(rampMotor(game, 0));
+  EXPECT_EQ(released, (std::vector<double>{800, 400, 0, 0}));
+}
+
+TEST(MotorRamp, DipsBelowZeroForOneFrameWhenTheDropPassesZero) {
+  GameState game;
+  game.init();
+  rampMotor(game, 1);  // 40
+  EXPECT_EQ(rampMotor(game, 0), -360);
+  EXPECT_EQ(rampMotor(game, 0), 0);
+  EXPECT_EQ(rampMotor(game, 1), 40);
+}
+
+TEST(RunClock, EveryPauseIsTakenOff) {
+  RunClock clock;
+  clock.begin(1000);
+  clock.pause(11000);
+  clock.resume(16000);  // 5 s paused
+  clock.pause(20000);
+  clock.pause(22000);   // a second pause while paused changes nothing
+  clock.resume(28000);  // 8 s paused
+  clock.resume(29000);  // not paused: nothing
+  EXPECT_EQ(clock.elapsedMs(40000), 39000 - 13000);
+  EXPECT_EQ(clock.wholeSeconds(40999), 26);
+  clock.pause(41000);
+  EXPECT_EQ(clock.elapsedMs(50000), 27000);  // time stands still while paused
+}
+
+TEST(BestStars, OnlyGrowAndZeroOpensTheNextLevel) {
+  nlohmann::json stars = nlohmann::json::array();
+  EXPECT_TRUE(storeBestStars(stars, 1, 0));
+  EXPECT_EQ(stars, nlohmann::json::array({0}));
+  EXPECT_TRUE(storeBestStars(stars, 2, 3));
+  EXPECT_FALSE(storeBestStars(stars, 2, 1));
+  EXPECT_TRUE(storeBestStars(stars, 1, 2));
+  EXPECT_EQ(stars, nlohmann::json::array({2, 3}));
+  // A level won out of turn (test mode) leaves no gap in the file.
+  EXPECT_TRUE(storeBestStars(stars, 5, 1));
+  EXPECT_EQ(stars, nlohmann::json::array({2, 3, 0, 0, 1}));
+  nlohmann::json broken = "not a list";
+  EXPECT_TRUE(storeBestStars(broken, 1, 2));
+  EXPECT_EQ(broken, nlohmann::json::array({2}));
+}
+
+TEST(TurnImpulse, KicksAgainstTheTiltOnly) {
+  struct Case {
+    double rotation, expected;
+  };
+  for (const Case& c : {Case{0, 0}, Case{360, 0}, Case{-720, 0}, Case{-30, 500}, Case{30, -500},
+                        Case{390, -500}, Case{-350, 500}}) {
+    EXPECT_EQ(turnImpulse(c.rotation, 500), c.expected) << "rotation " << c.rotation;
+  }
+}
+
+TEST(DriveKeys, KeysAndPadsMapToTheTouchActions) {
+  struct Case {
+    const char* key;
+    DriveAction action;
+  };
+  for (const Case& c :
+       {Case{"right", DriveAction::Forward}, Case{"d", DriveAction::Forward},
+        Case{"left", DriveAction::Backward}, Case{"a", DriveAction::Backward},
+        Case{"space", DriveAction::Turn}, Case{"up", DriveAction::Turn},
+        Case{"h", DriveAction::Horn}, Case{"p", DriveAction::Pause},
+        Case{"pad leftx+", DriveAction::Forward}, Case{"pad righttrigger", DriveAction::Forward},
+        Case{"pad dpleft", DriveAction::Backward}, Case{"pad a", DriveAction::Turn},
+        Case{"pad b", DriveAction::Horn}, Case{"pad start", DriveAction::Pause},
+        Case{"x", DriveAction::None}}) {
+    EXPECT_EQ(actionForKey(c.key), c.action) << c.key;
+  }
+}
+
+TEST(DriveKeys, TheLastHeldKeyDrives) {
+  HeldDrive held;
+  EXPECT_EQ(held.press("right", 1), 1);
+  EXPECT_EQ(held.press("left", -1), -1);
+  EXPECT_EQ(held.release("left"), 1);   // right is still held
+  EXPECT_EQ(held.release("right"), 0);  // nothing held: released
+  EXPECT_EQ(held.release("right"), 0);
+}
