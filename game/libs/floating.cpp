@@ -15,14 +15,13 @@ Floating::Floating(std::string k, int count)
 Floating::~Floating() { clear(); }
 
 void Floating::start() {
-  if (!group || frameListener_) return;
+  if (!group || frame_) return;
   eng::stage().insert(group);
-  frameListener_ = eng::addEnterFrame([this](double) { step(); });
+  frame_ = eng::addEnterFrame([this](double) { step(); });
 }
 
 void Floating::clear() {
-  if (frameListener_) eng::removeEnterFrame(frameListener_);
-  frameListener_ = 0;
+  frame_.cancel();
   pieces.clear();
   if (group) group->removeSelf();
   group = nullptr;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/display/display_object.h"
+#include "engine/runtime/subscription.h"
 
 class Floating {
  public:
@@ -38,7 +39,7 @@ class Floating {
   std::vector<Piece> pieces;
 
  private:
-  int frameListener_ = 0;
+  eng::Subscription frame_;
 };
 
 std::unique_ptr<Floating> createFloating(const std::string& kind, int count);

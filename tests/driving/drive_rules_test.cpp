@@ -97,3 +97,29 @@ TEST(DriveKeys, TheLastHeldKeyDrives) {
   EXPECT_EQ(held.release("right"), 0);  // nothing held: released
   EXPECT_EQ(held.release("right"), 0);
 }
+
+TEST(RunState, ExactlyOneOutcomeAndNoneWhilePaused) {
+  RunState run;
+  EXPECT_FALSE(run.hazard("car"));  // not started yet
+  run.start(0);
+  EXPECT_FALSE(run.hazard(""));  // the floor has no name and never fails a run
+  EXPECT_FALSE(run.hazard("danger"));
+  ASSERT_TRUE(run.pause(1000));
+  EXPECT_FALSE(run.pause(1500));
+  EXPECT_FALSE(run.hazard("paster"));  // paused: a hazard changes nothing
+  EXPECT_FALSE(run.win());
+  ASSERT_TRUE(run.resume(2000));
+  EXPECT_TRUE(run.hazard("paster"));  // a sticker touching a hazard fails the run
+  EXPECT_EQ(run.outcome(), RunState::Outcome::Failed);
+  EXPECT_FALSE(run.pause(3000));  // pause after a fail does nothing
+  EXPECT_FALSE(run.win());        // no win after a fail
+  EXPECT_FALSE(run.hazard("car"));
+  EXPECT_EQ(run.outcome(), RunState::Outcome::Failed);
+
+  RunState won;
+  won.start(0);
+  EXPECT_TRUE(won.win());
+  EXPECT_FALSE(won.hazard("wheel1"));  // no fail after a win
+  EXPECT_FALSE(won.pause(10));
+  EXPECT_EQ(won.outcome(), RunState::Outcome::Won);
+}

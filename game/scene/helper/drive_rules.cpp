@@ -48,6 +48,38 @@ int RunClock::wholeSeconds(double nowMs) const {
   return static_cast<int>(std::floor(elapsedMs(nowMs) / 1000));
 }
 
+void RunState::start(double nowMs) {
+  clock.begin(nowMs);
+  started_ = true;
+  outcome_ = Outcome::Running;
+}
+
+bool RunState::pause(double nowMs) {
+  if (!driving()) return false;
+  clock.pause(nowMs);
+  return true;
+}
+
+bool RunState::resume(double nowMs) {
+  if (!clock.paused() || outcome_ != Outcome::Running) return false;
+  clock.resume(nowMs);
+  return true;
+}
+
+bool RunState::win() {
+  if (!driving()) return false;
+  outcome_ = Outcome::Won;
+  return true;
+}
+
+bool RunState::hazard(const std::string& typeName) {
+  if (typeName != "car" && typeName != "wheel1" && typeName != "wheel2" && typeName != "paster")
+    return false;
+  if (!driving()) return false;
+  outcome_ = Outcome::Failed;
+  return true;
+}
+
 bool storeBestStars(nlohmann::json& levelStars, int level, int stars) {
   if (level < 1) return false;
   if (!levelStars.is_array()) levelStars = nlohmann::json::array();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <string>
 
 class GameState;
 
@@ -24,6 +25,30 @@ class RunClock {
  private:
   double begin_ = 0, pausedSince_ = 0, pausedTotal_ = 0;
   bool paused_ = false;
+};
+
+// The one outcome of a run: once it is won or failed, nothing changes it, and nothing ends a run
+// while it is paused.
+class RunState {
+ public:
+  enum class Outcome { Running, Won, Failed };
+
+  void start(double nowMs);  // the car may drive from now on
+  // Driving: started, not over, not paused.
+  bool driving() const { return started_ && outcome_ == Outcome::Running && !clock.paused(); }
+  bool pause(double nowMs);   // false (and nothing changes) when the run cannot pause now
+  bool resume(double nowMs);  // false when it was not paused or is over
+  bool win();                 // true when this ends the run as a win
+  // True when touching a hazard with the part named `typeName` fails the run now: only the car's
+  // body, wheels and stickers count, never its floor.
+  bool hazard(const std::string& typeName);
+  Outcome outcome() const { return outcome_; }
+
+  RunClock clock;
+
+ private:
+  bool started_ = false;
+  Outcome outcome_ = Outcome::Running;
 };
 
 // Writes the stars of a won level into the best-star list (entry N for level N): an existing
