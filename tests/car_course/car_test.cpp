@@ -140,7 +140,9 @@ TEST_F(Car, KnownDesignGivesItsPartsAtTheirPlaces) {
 }
 
 TEST_F(Car, KnownDesignGivesItsBodiesJointsAndMasses) {
+  testing::internal::CaptureStdout();
   car.create(record(), knownShape(), 0, -68);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");  // no shape needed repairing
   // The block of eight cells becomes one box; the lone cell stays a box of its own.
   EXPECT_EQ(car.bodyFixtureCount(), 2u);
   eng::Body& head = body(car.head);

@@ -166,7 +166,52 @@ std::vector<double> stickerOutline(const std::string& name, const eng::DisplayOb
   return pts;
 }
 
-// Triangles of the sticker outline at the sticker's shown size; a hull, or at last a box, when
+// Joins neighbouring triangles of one winding while the union stays convex with at most 8
+// points: the same area with a third as many fixtures, which the physics world steps far faster.
+// Points closer than this are one for the physics world (1.5 times its linear slop).
+constexpr double kWeld = 0.25;
+
+std::vector<std::vector<eng::Point>> joinTriangles(const std::vector<eng::Polygon>& tris) {
+  std::vector<std::vector<eng::Point>> pieces;
+  for (const eng::Polygon& t : tris) pieces.push_back(t.points());
+  if (pieces.empty()) return pieces;
+  const double s = eng::signedArea(pieces.front()) >= 0 ? 1 : -1;
+  auto same = [](eng::Point a, eng::Point b) { return a.x == b.x && a.y == b.y; };
+  auto convex = [&](const std::vector<eng::Point>& p) {
+    for (size_t i = 0, n = p.size(); i < n; ++i) {
+      eng::Point a = p[i], b = p[(i + 1) % n], c = p[(i + 2) % n];
+      if (s * ((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)) < 0) return false;
+    }
+    return true;
+  };
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (size_t i = 0; i < pieces.size() && !merged; ++i)
+      for (size_t j = i + 1; j < pieces.size() && !merged; ++j) {
+        const auto& P = pieces[i];
+        const auto& Q = pieces[j];
+        if (P.size() + Q.size() - 2 > 10) continue;
+        for (size_t e = 0; e < P.size() && !merged; ++e) {
+          eng::Point a = P[e], b = P[(e + 1) % P.size()];
+          size_t ia = 0;
+          while (ia < Q.size() && !same(Q[ia], a)) ++ia;
+          if (ia == Q.size() || !same(Q[(ia + Q.size() - 1) % Q.size()], b)) continue;
+          // P runs ... a b ..., Q runs ... b a ...: P from b round to a, then Q between a and b.
+          std::vector<eng::Point> u;
+          for (size_t k = 0; k < P.size(); ++k) u.push_back(P[(e + 1 + k) % P.size()]);
+          for (size_t k = 1; k + 1 < Q.size(); ++k) u.push_back(Q[(ia + k) % Q.size()]);
+          u = eng::cleanOutline(std::move(u), kWeld);
+          if (u.size() < 3 || u.size() > 8 || !convex(u)) continue;
+          pieces[i] = std::move(u);
+          pieces.erase(pieces.begin() + static_cast<long>(j));
+          merged = true;
+        }
+      }
+  }
+  return pieces;
+}
+
+// Convex pieces of the sticker outline at the sticker's shown size; a hull, or at last a box, when
 // the outline is not a simple polygon.
 std::vector<eng::FixtureDef> stickerFixtures(const std::vector<double>& outline, double k,
                                              eng::Point size, const std::string& name) {
@@ -179,15 +224,19 @@ std::vector<eng::FixtureDef> stickerFixtures(const std::vector<double>& outline,
     f.filter.groupIndex = CreateCar::headFilter;
     return f;
   };
-  if (auto poly = eng::Polygon::fromFlat(outline)) {
-    poly->scale(k, {0, 0});
-    for (const eng::Polygon& t : poly->triangulate()) out.push_back(fixture(t.reversedFlat()));
+  std::vector<eng::Point> scaled;
+  for (size_t i = 0; i + 1 < outline.size(); i += 2)
+    scaled.push_back({outline[i] * k, outline[i + 1] * k});
+  if (auto poly = eng::Polygon::fromPoints(eng::cleanOutline(scaled, kWeld))) {
+    for (const auto& piece : joinTriangles(poly->triangulate())) {
+      std::vector<double> flat;
+      for (auto it = piece.rbegin(); it != piece.rend(); ++it)
+        flat.insert(flat.end(), {it->x, it->y});
+      out.push_back(fixture(std::move(flat)));
+    }
     if (!out.empty()) return out;
   }
-  std::vector<eng::Point> pts;
-  for (size_t i = 0; i + 1 < outline.size(); i += 2)
-    pts.push_back({outline[i] * k, outline[i + 1] * k});
-  std::vector<eng::Point> hull = eng::convexHull(pts);
+  std::vector<eng::Point> hull = eng::convexHull(scaled);
   if (hull.size() >= 3) {
     eng::print("Car: the outline of sticker " + name + " is not a simple shape; its hull is used");
     std::vector<double> flat;
@@ -304,7 +353,7 @@ eng::GroupPtr CreateCar::create(const json& record, json shape, double offsetX, 
     if (skipped > 0)
       eng::print("Car: " + std::to_string(skipped) + " body shapes of " +
                  text(headMsg, "saveName") + " are unusable and left out");
-    cells = joinCells(std::move(cells));
+    if (joinBodyCells) cells = joinCells(std::move(cells));
   }
 
   // Body picture, or the template's when the painting is gone.

@@ -34,6 +34,8 @@ class CreateCar {
   nlohmann::json shapeMsg;          // the shape data, body shapes rewritten in car units
   std::vector<eng::JointPtr> tMsg;  // sticker welds in sticker order, body weld, wheel 1, wheel 2
   double offsetx = defaultOffsetX, offsety = 0;
+  // Neighbouring body cells become one box (benchmarks compare with the cells as stored).
+  bool joinBodyCells = true;
 
   // The parts the driving scene uses.
   eng::ObjectPtr head;                     // body picture, dynamic body
