@@ -1,4 +1,5 @@
 // The display tree as JSON, for scenario tests and QA.
+#include "engine/headless/headless.h"
 #include "engine/runtime/internal.h"
 
 namespace eng {
@@ -44,6 +45,12 @@ static nlohmann::json node(const DisplayObject& o) {
     b = {p.x, p.y, p.x, p.y};
   }
   j["bounds"] = {{"xMin", b.xMin}, {"yMin", b.yMin}, {"xMax", b.xMax}, {"yMax", b.yMax}};
+  // Only plain values: a test or QA reads a screen's state, not the records hung beside it.
+  nlohmann::json fields = nlohmann::json::object();
+  for (auto it = o.fields.begin(); it != o.fields.end(); ++it) {
+    if (it->is_number() || it->is_string() || it->is_boolean()) fields[it.key()] = *it;
+  }
+  j["fields"] = std::move(fields);
   nlohmann::json kids = nlohmann::json::array();
   if (o.kind == Kind::Group || o.kind == Kind::Container) {
     for (const auto& c : static_cast<const Group&>(o).children()) kids.push_back(node(*c));

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/headless/headless.h"
 #include "engine/input/touch.h"
 #include "engine/render/render.h"
 #include "engine/runtime/internal.h"
@@ -142,7 +143,9 @@ struct ScriptDriver {
   double untilMs = 0;
   uint64_t untilFrame = 0;
   bool byFrames = false;
-  bool started = false;               // a step other than a wait has run
+  // Until a step other than a wait has run, waits add up from where the script began; the first
+  // frame already lies 1/60 s after that.
+  bool started = false;
   std::vector<ScriptStep> afterDraw;  // shots and dumps of this frame
 };
 
@@ -158,9 +161,26 @@ bool loadScript(const std::string& file, std::string& error) {
   ss << in.rdbuf();
   auto d = std::make_unique<ScriptDriver>();
   if (!parseScript(ss.str(), d->steps, error)) return false;
+  d->untilMs = rt().now;
   rt().script.reset(d.release());
   return true;
 }
+
+bool runScriptLines(const std::string& text, std::string& error, double limitMs) {
+  Runtime& r = rt();
+  auto d = std::make_unique<ScriptDriver>();
+  if (!parseScript(text, d->steps, error)) return false;
+  d->untilMs = r.now;
+  r.script.reset(d.release());
+  const double until = r.now + limitMs;
+  while (!scriptFinished() && !r.exitRequested && r.now < until) stepFrame(kFrameMs);
+  const bool done = scriptFinished() || r.exitRequested;
+  r.script.reset();
+  if (!done) error = "script still running after " + std::to_string(limitMs) + " ms";
+  return done;
+}
+
+bool sceneChanging() { return sceneTransitionActive(); }
 
 void runScriptStep() {
   Runtime& r = rt();
@@ -202,8 +222,7 @@ void runScriptStep() {
       case ScriptStep::WaitMs:
         d.waiting = true;
         d.byFrames = false;
-        // The first frame already lies 1/60 s after start; a script's time counts from start.
-        d.untilMs = (d.started ? r.now : 0) + s.amount;
+        d.untilMs = (d.started ? r.now : d.untilMs) + s.amount;
         break;
       case ScriptStep::WaitFrames:
         d.waiting = true;

@@ -118,6 +118,7 @@ struct Tween {
 
 struct TouchState {
   double xStart = 0, yStart = 0;
+  double x = 0, y = 0;                                      // where the touch was last
   std::vector<std::weak_ptr<DisplayObject>> tapCandidates;  // hit at began, with tap listeners
 };
 
@@ -193,6 +194,7 @@ struct Runtime {
   int exitStatus = 0;
   bool suspended = false;
   bool drawing = true;
+  PrintSink printSink;  // kept across init, dropped by shutdown
 };
 
 Runtime& rt();

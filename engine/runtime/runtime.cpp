@@ -124,9 +124,20 @@ const std::string& platformName() { return rt().platform; }
 bool isHeadless() { return rt().opts.headless; }
 
 void print(const std::string& line) {
+  if (rt().printSink) {
+    auto sink = rt().printSink;  // the sink may replace itself while it runs
+    sink(line);
+    return;
+  }
   std::fputs(line.c_str(), stdout);
   std::fputc('\n', stdout);
   std::fflush(stdout);
+}
+
+PrintSink setPrintSink(PrintSink sink) {
+  PrintSink previous = std::move(rt().printSink);
+  rt().printSink = std::move(sink);
+  return previous;
 }
 
 void tracePrint(const std::string& line) {
@@ -299,6 +310,7 @@ void shutdown() {
   if (TTF_WasInit()) TTF_Quit();
   if (r.running) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
   r.running = false;
+  r.printSink = nullptr;
   while (::waitpid(-1, nullptr, WNOHANG) > 0) {
   }
 }

@@ -39,6 +39,10 @@ bool isHeadless();
 
 // Prints one console line (also to the trace when tracing).
 void print(const std::string& line);
+// Sends console lines to `sink` instead of standard output, until shutdown or an empty sink;
+// tests read what the game printed this way. Returns the sink it replaces.
+using PrintSink = std::function<void(const std::string&)>;
+PrintSink setPrintSink(PrintSink sink);
 
 // Brings the engine up (window or offscreen, renderer, audio, folders, physics world).
 bool init(const RunOptions& opts);

@@ -47,9 +47,10 @@ TEST_F(ShellRuntime, ClearStopsRepeatingTimersForGood) {
 TEST_F(ShellRuntime, TodoWithoutAFunctionReportsEachLiveTimer) {
   TimerRecord rec;
   rec.performWithDelay(10000, [](const eng::TimerEvent&) {});
-  ::testing::internal::CaptureStdout();
+  std::string out;
+  auto previous = eng::setPrintSink([&out](const std::string& line) { out += line + "\n"; });
   rec.todo(nullptr);
-  std::string out = ::testing::internal::GetCapturedStdout();
+  eng::setPrintSink(previous);
   EXPECT_NE(out.find("error: record:todo() func not a function"), std::string::npos);
   EXPECT_EQ(rec.timers.size(), 1u);
   rec.clear();

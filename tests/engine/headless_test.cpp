@@ -133,6 +133,33 @@ TEST(Script, RunDrivesTouchesAndDumpsTheTree) {
   fs::remove_all(dir);
 }
 
+TEST(Script, WaitsAddUpFromTheStart) {
+  struct Case {
+    std::string script;
+    uint64_t lastFrame;
+  };
+  std::string eight;
+  for (int i = 0; i < 8; ++i) eight += "wait 500\n";
+  const Case cases[] = {
+      {eight, 240},                                   // 4000 ms
+      {"wait 100\nwait 100\nkey a\nwait 100\n", 18},  // the key on frame 12, then 100 ms
+  };
+  fs::path file = fs::temp_directory_path() / ("grumbcar_waits_" + std::to_string(::getpid()));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    std::ofstream(file) << c.script;
+    eng::RunOptions o;
+    o.headless = true;
+    o.softwareRenderer = true;
+    o.scriptFile = file.string();
+    ASSERT_TRUE(eng::init(o));
+    eng::run(nullptr);
+    EXPECT_EQ(eng::frameNumber(), c.lastFrame);
+    eng::shutdown();
+  }
+  fs::remove(file);
+}
+
 TEST(Script, MalformedScriptStopsStartUp) {
   fs::path file = fs::temp_directory_path() / ("grumbcar_bad_" + std::to_string(::getpid()));
   std::ofstream(file) << "wait 10\nfly away\n";

@@ -139,11 +139,11 @@ TEST(SceneTrace, EverySceneChangeIsTracedInOrderWithConsoleLines) {
   ASSERT_TRUE(eng::init(o));
   Log log;
   eng::registerScene("home", [&] { return std::make_unique<Screen>("home", log); });
-  ::testing::internal::CaptureStdout();
+  std::string out;
+  eng::setPrintSink([&out](const std::string& line) { out += line + "\n"; });
   eng::print("before");
   eng::gotoScene("home");
   eng::gotoScene("home", {eng::SceneEffect::Fade, 100, nullptr});
-  std::string out = ::testing::internal::GetCapturedStdout();
   eng::shutdown();
   EXPECT_EQ(out, "before\nscene: home\nscene: home\n");
 }

@@ -71,6 +71,6 @@ TEST(FirstLaunch, CreatesDefaultsThenShowsTheLogoThenFadesToHome) {
 TEST(FirstLaunch, MalformedScriptLineStopsTheRun) {
   ScenarioRun run = runScenario("bad_script", "wait 100\njump 3 4\n");
   EXPECT_NE(run.status, 0);
-  EXPECT_NE(run.out.find("jump 3 4"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("2"), std::string::npos);
+  EXPECT_NE(run.out.find("script line 2: \"jump 3 4\""), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("scene:"), std::string::npos) << run.out;
 }

@@ -1,49 +1,31 @@
 // The settings follow suspend and exit; the back key never ends the game on Android.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
-#include "engine/runtime/runtime.h"
-#include "engine/scene/scene.h"
 #include "game/globals.h"
 #include "game/scene/data/game.h"
 #include "game/startup.h"
 #include "scenario.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 
-nlohmann::json runWithMusicOff(const std::string& name, const std::string& script) {
-  fs::path dir =
-      fs::temp_directory_path() / ("grumbcar_life_" + name + "_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  std::ofstream(dir / "script.txt") << script;
-  eng::RunOptions o;
-  o.headless = true;
-  o.softwareRenderer = true;
-  o.docsDir = (dir / "docs").string();
-  o.scriptFile = (dir / "script.txt").string();
-  o.resourceDir = GRUMBCAR_RES_DIR;
-  EXPECT_TRUE(eng::init(o));
-  eng::run([] {
+nlohmann::json runWithMusicOff(const std::string& script) {
+  Scenario::Options o;
+  o.startup = [] {
     startGame();
     GameInfo["isMusic"] = false;
-  });
-  eng::shutdown();
-  std::ifstream in(dir / "docs" / "use.data");
-  return nlohmann::json::parse(in, nullptr, false);
+  };
+  Scenario game(o);
+  EXPECT_TRUE(game.run(script));
+  game.finish();
+  return nlohmann::json::parse(game.readDoc("use.data"), nullptr, false);
 }
 
 }  // namespace
 
 TEST(Lifecycle, SuspendStoresTheSettingsAndAKillLosesThem) {
-  EXPECT_EQ(runWithMusicOff("suspend", "wait 100\nsuspend\nwait 50\nresume\nwait 50\n")["isMusic"],
-            false);
-  EXPECT_EQ(runWithMusicOff("killed", "wait 200\n")["isMusic"], true);
-  EXPECT_EQ(runWithMusicOff("exit", "wait 100\nexit\n")["isMusic"], false);
+  EXPECT_EQ(runWithMusicOff("wait 100\nsuspend\nwait 50\nresume\nwait 50\n")["isMusic"], false);
+  EXPECT_EQ(runWithMusicOff("wait 200\n")["isMusic"], true);
+  EXPECT_EQ(runWithMusicOff("wait 100\nexit\n")["isMusic"], false);
 }
 
 TEST(Lifecycle, BackKeyOnAndroidChangesNothing) {
@@ -64,58 +46,31 @@ TEST(Lifecycle, BackKeyOnAndroidChangesNothing) {
 TEST(Lifecycle, EachStartOfTheEngineShowsItsOwnLogoPageAndReachesHome) {
   for (int run = 1; run <= 2; ++run) {
     SCOPED_TRACE("start " + std::to_string(run));
-    fs::path dir = fs::temp_directory_path() /
-                   ("grumbcar_restart_" + std::to_string(run) + "_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    eng::RunOptions o;
-    o.headless = true;
-    o.softwareRenderer = true;
-    o.docsDir = (dir / "docs").string();
-    o.resourceDir = GRUMBCAR_RES_DIR;
-    o.maxFrames = 200;  // past the logo's fade and the cross-fade to home
-    ASSERT_TRUE(eng::init(o));
-    bool logoShown = false;
-    eng::run([&] {
-      startGame();
-      for (const auto& child : eng::stage().children()) {
-        logoShown = logoShown || (child->name == "logo_page" && !child->removed());
-      }
-    });
-    std::string scene = eng::currentSceneName();
-    eng::shutdown();
-    fs::remove_all(dir);
-    EXPECT_TRUE(logoShown);
-    EXPECT_EQ(scene, "scene.home");
+    Scenario game;
+    eng::ObjectPtr logo = game.find("logo_page");
+    EXPECT_TRUE(logo != nullptr);
+    EXPECT_TRUE(game.waitForScene("scene.home", 4000));
+    EXPECT_TRUE(logo && logo->removed());
   }
 }
 
 TEST(Lifecycle, ResumeCallsTheRegisteredCallbackOnlyOnAndroid) {
   for (const char* platform : {"Android", "Linux"}) {
     SCOPED_TRACE(platform);
-    fs::path dir = fs::temp_directory_path() /
-                   (std::string("grumbcar_resume_") + platform + "_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    std::ofstream(dir / "script.txt") << "wait 100\nsuspend\nresume\nwait 50\n";
-    eng::RunOptions o;
-    o.headless = true;
-    o.softwareRenderer = true;
-    o.docsDir = (dir / "docs").string();
-    o.scriptFile = (dir / "script.txt").string();
-    o.resourceDir = GRUMBCAR_RES_DIR;
-    o.platformName = platform;
-    ASSERT_TRUE(eng::init(o));
     int calls = 0;
-    eng::run([&] {
+    Scenario::Options o;
+    o.platform = platform;
+    o.startup = [&calls] {
       startGame();
       // Like the designer's callback, which leaves the screen that registered it.
       Game->onSuspend([&calls, screen = std::string(64, 'd')] {
         Game->onResume();
         calls += screen.size() == 64;
       });
-    });
-    eng::shutdown();
-    fs::remove_all(dir);
+    };
+    Scenario game(o);
+    EXPECT_TRUE(game.run("wait 100\nsuspend\nresume\nwait 50\n"));
+    game.finish();
     EXPECT_EQ(calls, std::string(platform) == "Android" ? 1 : 0);
   }
 }
