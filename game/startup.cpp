@@ -30,21 +30,10 @@ bool sameKind(const nlohmann::json& a, const nlohmann::json& b) {
   return a.type() == b.type() || (a.is_number() && b.is_number());
 }
 
-// A file that decodes to another kind of value than the game keeps in it would break every
-// screen that reads it: like a file that does not decode, it is kept aside and the game goes on
-// from the default. Members of the settings record are mended one by one.
-nlohmann::json checked(const std::string& file, std::optional<nlohmann::json> loaded,
-                       const nlohmann::json& def) {
-  if (!loaded) return def;
-  if (!sameKind(*loaded, def)) {
-    const std::string kind = def.is_array() ? "list" : "settings record";
-    if (saveData->keepAside(file)) {
-      eng::print(file + " holds no " + kind + "; kept it as " + file + ".damaged");
-    } else {
-      eng::print(file + " holds no " + kind + "; using the default");
-    }
-    return def;
-  }
+// The store keeps aside a file of the wrong kind; members of the settings record that are missing
+// or of the wrong kind are mended one by one from the default.
+nlohmann::json checked(std::optional<nlohmann::json> loaded, const nlohmann::json& def) {
+  if (!loaded || !sameKind(*loaded, def)) return def;
   if (def.is_object()) {
     for (auto it = def.begin(); it != def.end(); ++it) {
       if (!loaded->contains(it.key()) || !sameKind((*loaded)[it.key()], it.value())) {
@@ -103,10 +92,10 @@ void startGame() {
       [](const eng::KeyEvent& k) { return platformName == "Android" && k.keyName == "back"; });
 
   const nlohmann::json empty = nlohmann::json::array();
-  TrainList = checked("car_list.data", saveData->load("car_list.data", empty), empty);
-  level_stars = checked("level_stars.data", saveData->load("level_stars.data", empty), empty);
+  TrainList = checked(saveData->load("car_list.data", empty), empty);
+  level_stars = checked(saveData->load("level_stars.data", empty), empty);
   Info = defaultUseInfo();
-  GameInfo = checked("use.data", saveData->load("use.data", Info), Info);
+  GameInfo = checked(saveData->load("use.data", Info), Info);
 
   Image = new ImageCatalogue();
 

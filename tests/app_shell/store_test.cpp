@@ -1,10 +1,15 @@
 // The store: defaults on first launch, round trips, and never losing a file it cannot read.
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "engine/files/folders.h"
+#include "engine/runtime/runtime.h"
 #include "game/scene/data/data_manager.h"
 #include "game/scene/data/use_info.h"
 
@@ -19,8 +24,12 @@ class StoreTest : public ::testing::Test {
     fs::remove_all(dir);
     fs::create_directories(dir);
     eng::setFolderPath(eng::Folder::Documents, dir.string());
+    eng::setPrintSink([this](const std::string& line) { out += line + "\n"; });
   }
-  void TearDown() override { fs::remove_all(dir); }
+  void TearDown() override {
+    eng::setPrintSink(nullptr);
+    fs::remove_all(dir);
+  }
   std::string read(const std::string& name) {
     std::ifstream in(dir / name);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -29,13 +38,12 @@ class StoreTest : public ::testing::Test {
     std::ofstream(dir / name) << text;
   }
   fs::path dir;
+  std::string out;  // what the store printed
   SaveData store;
 };
 
 TEST_F(StoreTest, FirstLoadCreatesTheDefaultAndPrintsBothLines) {
-  ::testing::internal::CaptureStdout();
   auto info = store.load("use.data", defaultUseInfo());
-  std::string out = ::testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("File dos not exist: use.data\nFile found: use.data\n"), std::string::npos)
       << out;
   ASSERT_TRUE(info.has_value());
@@ -74,9 +82,8 @@ TEST_F(StoreTest, NoDefaultWritesNullAndGivesNoValue) {
 TEST_F(StoreTest, DamagedFileIsKeptAsideAndTheDefaultTakesItsPlace) {
   for (const std::string bad : {"", "[1, 2", "not json"}) {
     write("car_list.data", bad);
-    ::testing::internal::CaptureStdout();
+    out.clear();
     auto v = store.load("car_list.data", nlohmann::json::array());
-    std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("car_list.data.damaged"), std::string::npos) << out;
     ASSERT_TRUE(v.has_value());
     EXPECT_EQ(*v, nlohmann::json::array());
@@ -92,12 +99,78 @@ TEST_F(StoreTest, UnwritableFolderReturnsTheDefaultWithoutLooping) {
   EXPECT_FALSE(store.save("use.data", defaultUseInfo()));
 }
 
+TEST_F(StoreTest, FileOfTheWrongKindIsKeptAsideAndTheDefaultTakesItsPlace) {
+  struct Case {
+    const char* text;
+    nlohmann::json def;
+    bool keptAside;
+  };
+  const Case cases[] = {
+      {R"({"car": 1})", nlohmann::json::array(), true},
+      {"7", nlohmann::json::array(), true},
+      {"null", nlohmann::json::array(), true},
+      {"[true, 1, 0]", defaultUseInfo(), true},
+      {R"("use")", defaultUseInfo(), true},
+      {"2.5", 1, false},                                  // any number stands for another
+      {R"({"isMusic": "no"})", defaultUseInfo(), false},  // members are the reader's to mend
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    fs::remove(dir / "x.data.damaged");
+    write("x.data", c.text);
+    out.clear();
+    auto v = store.load("x.data", c.def);
+    ASSERT_TRUE(v.has_value());
+    EXPECT_EQ(fs::exists(dir / "x.data.damaged"), c.keptAside);
+    if (c.keptAside) {
+      EXPECT_EQ(*v, c.def);
+      EXPECT_EQ(nlohmann::json::parse(read("x.data")), c.def);
+      EXPECT_EQ(read("x.data.damaged"), c.text);
+      EXPECT_NE(out.find("kept it as x.data.damaged"), std::string::npos) << out;
+    } else {
+      EXPECT_EQ(*v, nlohmann::json::parse(c.text));
+    }
+  }
+  write("y.data", R"({"a": 1})");  // without a default any kind is welcome
+  EXPECT_EQ(store.load("y.data"), (nlohmann::json{{"a", 1}}));
+}
+
+namespace {
+
+// Runs `check` with the rights of an ordinary user, also when the tests run as root (who reads
+// every file): in a child process that gives up root first. The check's result is the child's.
+bool asOrdinaryUser(const fs::path& folder, const std::function<bool()>& check) {
+  if (::geteuid() != 0) return check();
+  const uid_t nobody = 65534;
+  std::error_code ec;
+  for (const auto& e : fs::recursive_directory_iterator(folder)) {
+    if (::chown(e.path().c_str(), nobody, nobody) != 0) return false;
+  }
+  if (::chown(folder.c_str(), nobody, nobody) != 0) return false;
+  std::fflush(nullptr);
+  pid_t child = ::fork();
+  if (child < 0) return false;
+  if (child == 0) {
+    const bool dropped =
+        ::setgroups(0, nullptr) == 0 && ::setgid(nobody) == 0 && ::setuid(nobody) == 0;
+    ::_exit(dropped ? (check() ? 0 : 1) : 2);
+  }
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child) return false;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 2) << "could not give up root";
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace
+
 TEST_F(StoreTest, UnreadableFileIsNeverReplaced) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
   write("car_list.data", "[{\"id\":1}]");
   fs::permissions(dir / "car_list.data", fs::perms::none);
-  auto v = store.load("car_list.data", nlohmann::json::array());
+  SaveData* s = &store;
+  EXPECT_TRUE(asOrdinaryUser(dir, [s] {
+    return s->load("car_list.data", nlohmann::json::array()) == nlohmann::json::array();
+  }));
   fs::permissions(dir / "car_list.data", fs::perms::owner_read | fs::perms::owner_write);
-  EXPECT_EQ(v, nlohmann::json::array());
   EXPECT_EQ(read("car_list.data"), "[{\"id\":1}]");
+  EXPECT_FALSE(fs::exists(dir / "car_list.data.damaged"));
 }

@@ -74,6 +74,19 @@ bool writeDurably(const std::string& path, const std::string& text) {
   return true;
 }
 
+bool sameKind(const nlohmann::json& a, const nlohmann::json& b) {
+  return a.type() == b.type() || (a.is_number() && b.is_number());
+}
+
+const char* kindName(const nlohmann::json& v) {
+  if (v.is_array()) return "list";
+  if (v.is_object()) return "record";
+  if (v.is_number()) return "number";
+  if (v.is_string()) return "text";
+  if (v.is_boolean()) return "flag";
+  return "value";
+}
+
 }  // namespace
 
 bool SaveData::doesFileExist(const std::string& name, eng::Folder folder) {
@@ -103,15 +116,24 @@ std::optional<nlohmann::json> SaveData::load(const std::string& name,
     std::string text;
     if (!readWhole(path, text)) return std::nullopt;
     nlohmann::json value = nlohmann::json::parse(text, nullptr, false);
-    if (!value.is_discarded()) {
+    if (value.is_discarded()) {
+      if (!keepAside(name)) {
+        eng::print("Could not read " + name + "; left it in place untouched");
+        return def;
+      }
+      eng::print("Could not read " + name + "; kept it as " + name + ".damaged");
+    } else if (def && !sameKind(value, *def)) {
+      // Another kind of value than the reader keeps there would break every screen that reads it.
+      const std::string holds = name + " holds no " + kindName(*def);
+      if (!keepAside(name)) {
+        eng::print(holds + "; left it in place untouched");
+        return def;
+      }
+      eng::print(holds + "; kept it as " + name + ".damaged");
+    } else {
       if (value.is_null()) return std::nullopt;
       return value;
     }
-    if (!keepAside(name)) {
-      eng::print("Could not read " + name + "; left it in place untouched");
-      return def;
-    }
-    eng::print("Could not read " + name + "; kept it as " + name + ".damaged");
   } else if (std::error_code ec; std::filesystem::exists(path, ec)) {
     // There but unreadable (permissions): writing the default would replace the child's data.
     eng::print("Could not open " + name + "; left it in place untouched");

@@ -16,9 +16,12 @@ class SaveData {
   // be written.
   bool save(const std::string& name, const nlohmann::json& value);
   // The decoded file; a missing one is first written with the default. A file that does not
-  // decode is moved aside to NAME.damaged and treated as missing. nullopt stands for "no value".
-  // Renames a documents file to NAME.damaged so nothing overwrites it; false when it could not.
-  bool keepAside(const std::string& name);
+  // decode, or (with a default) decodes to another kind of value than the default (a record for
+  // a list; any number stands for any other), is moved aside to NAME.damaged and treated as
+  // missing. A file that is there but cannot be read is never replaced: the default is returned.
+  // nullopt stands for "no value".
   std::optional<nlohmann::json> load(const std::string& name,
                                      const std::optional<nlohmann::json>& def = std::nullopt);
+  // Renames a documents file to NAME.damaged so nothing overwrites it; false when it could not.
+  bool keepAside(const std::string& name);
 };
