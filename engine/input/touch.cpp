@@ -13,9 +13,16 @@ static constexpr double kTapSlop = 10;
 
 void setFocus(DisplayObject* obj, int touchId) {
   Runtime& r = rt();
-  if (!obj) {
-    r.focus.erase(touchId);
-    return;
+  ObjectPtr previous;
+  if (auto it = r.focus.find(touchId); it != r.focus.end()) previous = it->second.lock();
+  r.focus.erase(touchId);
+  if (!obj) return;
+  if (previous && previous.get() != obj && !previous->removed()) {
+    // Whoever held the touch will never see its end: it hears a cancel, so a pressed control
+    // lets go of its pressed look.
+    const TouchState& t = r.touches[touchId];
+    previous->dispatchTouch(
+        {touchId, Phase::Cancelled, t.x, t.y, t.xStart, t.yStart, r.now, nullptr});
   }
   r.focus[touchId] = obj->weak_from_this();
 }
@@ -104,8 +111,10 @@ void injectTouch(Phase phase, int id, double x, double y) {
     if (ends) forget();
     return;
   }
-  if (phase == Phase::Began) r.touches[id] = TouchState{x, y, {}};
+  if (phase == Phase::Began) r.touches[id] = TouchState{x, y, x, y, {}};
   TouchState& ts = r.touches[id];
+  ts.x = x;
+  ts.y = y;
   TouchEvent e{id, phase, x, y, ts.xStart, ts.yStart, r.now, nullptr};
 
   std::vector<ObjectPtr> hits;

@@ -68,6 +68,28 @@ TEST_F(Buttons, PressSlideOffSlideBackLift) {
   EXPECT_EQ(eng::focusOf(1), nullptr);
 }
 
+TEST_F(Buttons, ATouchAnotherObjectTakesOverLeavesTheButtonAtRest) {
+  ButtonPtr b = button();
+  auto page = eng::newRect(240, 160, 480, 320, &eng::stage());
+  page->toBack();
+  std::vector<Phase> pageSaw;
+  page->addTouchListener(
+      [&](const eng::TouchEvent& e) { return pageSaw.push_back(e.phase), true; });
+  touch(Phase::Began, 240, 160);
+  ASSERT_TRUE(pressedShown(*b));
+  touch(Phase::Moved, 250, 160);
+  eng::setFocus(page.get(), 1);  // a page that scrolls takes the finger over
+  EXPECT_FALSE(pressedShown(*b));
+  EXPECT_TRUE(b->restingFace->isVisible);
+  EXPECT_FALSE(b->isFocus);
+  EXPECT_EQ(eng::focusOf(1), page.get());
+  touch(Phase::Moved, 100, 160);
+  touch(Phase::Ended, 240, 160);
+  EXPECT_EQ(phases, (std::vector<std::string>{"press"}));
+  EXPECT_EQ(pageSaw, (std::vector<Phase>{Phase::Began, Phase::Moved, Phase::Ended}));
+  EXPECT_EQ(eng::focusOf(1), nullptr);
+}
+
 TEST_F(Buttons, PressSlideOffLiftGivesNoRelease) {
   ButtonPtr b = button();
   touch(Phase::Began, 240, 160);
