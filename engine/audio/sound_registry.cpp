@@ -29,16 +29,25 @@ int SoundRegistry::play(const std::string& name, const SoundOptions& opts) {
   }
   Record& r = it->second;
   if (!r.sound) return 0;
+  audio::SoundHandle sound = r.sound;
   audio::PlayOptions po;
   po.channel = opts.channel.value_or(0);
-  if (po.channel == 0 && !audio::isStream(r.sound)) po.channel = audio::findFreeChannel();
-  if (audio::isStream(r.sound)) po.channel = audio::kMusicChannel;
+  if (audio::isStream(sound)) {
+    if (po.channel == 0) po.channel = audio::kMusicChannel;
+    if (po.channel != audio::kMusicChannel) {
+      if (!r.wholeCopy) r.wholeCopy = audio::loadSound(audio::soundPath(sound));
+      sound = r.wholeCopy;
+      if (!sound) return 0;
+    }
+  } else if (po.channel == 0) {
+    po.channel = audio::findFreeChannel();
+  }
   if (po.channel == 0) return 0;
   po.loops = opts.loops;
   po.durationMs = opts.duration.value_or(-1);
   po.fadeinMs = opts.fadein;
   audio::setVolume(po.channel, opts.volume.value_or(1));
-  int ch = audio::play(r.sound, po);
+  int ch = audio::play(sound, po);
   if (ch != 0) r.channel = ch;
   return ch;
 }
@@ -47,7 +56,8 @@ void SoundRegistry::stop(const std::string& name) {
   auto it = records_.find(name);
   if (it == records_.end() || !it->second.channel || !it->second.sound) return;
   int ch = *it->second.channel;
-  if (audio::channelInfo(ch).sound == it->second.sound) audio::stop(ch);
+  const audio::SoundHandle& playing = audio::channelInfo(ch).sound;
+  if (playing && (playing == it->second.sound || playing == it->second.wholeCopy)) audio::stop(ch);
 }
 
 const SoundRegistry::Record* SoundRegistry::record(const std::string& name) const {

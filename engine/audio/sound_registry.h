@@ -25,6 +25,9 @@ class SoundRegistry {
     std::string path;          // "" for a stream registered from a handle
     bool streaming = false;
     std::optional<int> channel;  // where the name last started; kept after the sound ends
+    // A stream plays on the music channel only; asked for another one, the name plays from this
+    // copy loaded whole, on the channel the caller named.
+    audio::SoundHandle wholeCopy;
   };
 
   // Loads a short sound whole. The same name again with the same file keeps what is loaded; with
@@ -32,7 +35,8 @@ class SoundRegistry {
   void add(const std::string& fullPath, const std::string& name);
   // Keeps an already opened stream under the name.
   void addStream(const audio::SoundHandle& stream, const std::string& name);
-  // Starts the name's sound and returns its channel; 0 when the name has nothing to play.
+  // Starts the name's sound on the caller's channel, or on a free one when none is named (a
+  // stream: the music channel); returns that channel, 0 when the name has nothing to play.
   int play(const std::string& name, const SoundOptions& opts = {});
   // Stops the channel the name last started on, while that channel still plays the name's sound.
   void stop(const std::string& name);

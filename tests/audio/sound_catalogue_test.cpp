@@ -138,6 +138,17 @@ TEST_F(Catalogue, StopLeavesAnotherSoundThatTookOverTheChannel) {
   EXPECT_TRUE(audio::isChannelPlaying(ch));
 }
 
+TEST_F(Catalogue, StreamedMusicPlaysOnTheChannelTheCallerNames) {
+  EXPECT_EQ(cat_->play(41, {{"channel", 3}}), 3);
+  EXPECT_TRUE(audio::isChannelPlaying(3));
+  EXPECT_FALSE(audio::isChannelActive(audio::kMusicChannel));
+  EXPECT_EQ(cat_->findTargetChannel(41), 3);
+  cat_->stop(41);
+  EXPECT_FALSE(audio::isChannelActive(3));
+  EXPECT_EQ(cat_->play(41, {{"channel", 1}}), audio::kMusicChannel);
+  EXPECT_TRUE(audio::isStream(audio::channelInfo(audio::kMusicChannel).sound));
+}
+
 TEST_F(Catalogue, MissingFileIsRegisteredSilentAndNeverPlays) {
   std::filesystem::remove(dir_ / "sound" / "fanye.mp3");
   std::filesystem::remove(dir_ / "sound" / "night.mp3");
