@@ -1,6 +1,7 @@
 // Reading and building a level document of about 1 MB, beside pugixml parsing the same bytes and
 // walking its tree into the same values.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include "game/norvale/helpers/nv_settings.h"
 #include "game/norvale/helpers/px_document_loader.h"
 #include "game/norvale/nodes/norvale_loader.h"
+#include "game/norvale/nodes/nv_layer.h"
 
 namespace {
 
@@ -191,7 +193,8 @@ BENCHMARK(BM_PugixmlReadLevelDocument)->Unit(benchmark::kMillisecond);
 // (sprites, curves with their bodies), give the sprites their bodies, one step, remove it all.
 void BM_LoadAndBuildLevel(benchmark::State& state) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / "grumbcar_bench_norvale";
+  const fs::path dir =
+      fs::temp_directory_path() / ("grumbcar_bench_norvale_" + std::to_string(::getpid()));
   fs::create_directories(dir / "Levels" / "sprites");
   std::ofstream(dir / "Levels" / "big.pnvs", std::ios::binary) << level();
   // The sheet the sprites are cut from: its document and a picture, so every sprite is built.
@@ -227,6 +230,20 @@ void BM_LoadAndBuildLevel(benchmark::State& state) {
   fs::remove_all(dir, ec);
 }
 BENCHMARK(BM_LoadAndBuildLevel)->Unit(benchmark::kMillisecond);
+
+// Taking a layer down: its children one by one, bottom first, as a course's teardown does.
+void BM_RemoveLayerChildren(benchmark::State& state) {
+  const auto count = static_cast<size_t>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto layer = std::make_shared<eng::Group>();
+    for (size_t i = 0; i < count; ++i) eng::newRect(0, 0, 1, 1, layer.get());
+    state.ResumeTiming();
+    nv_removeChildren(*layer);
+  }
+  state.SetComplexityN(static_cast<benchmark::IterationCount>(count));
+}
+BENCHMARK(BM_RemoveLayerChildren)->RangeMultiplier(4)->Range(1 << 10, 1 << 16)->Complexity();
 
 }  // namespace
 

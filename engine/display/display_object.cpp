@@ -150,6 +150,13 @@ void Group::remove(DisplayObject* child) {
   keep->parent_ = nullptr;
 }
 
+std::vector<ObjectPtr> Group::takeChildren() {
+  std::vector<ObjectPtr> kids;
+  kids.swap(children_);
+  for (auto& c : kids) c->parent_ = nullptr;
+  return kids;
+}
+
 int Group::indexOf(const DisplayObject* child) const {
   for (size_t i = 0; i < children_.size(); ++i) {
     if (children_[i].get() == child) return static_cast<int>(i);
@@ -166,12 +173,7 @@ Box Group::localBounds() const {
 void Group::removeSelf() {
   if (removed_) return;
   auto keep = weak_from_this().lock();
-  std::vector<ObjectPtr> kids;
-  kids.swap(children_);
-  for (auto& c : kids) {
-    c->parent_ = nullptr;
-    c->removeSelf();
-  }
+  for (auto& c : takeChildren()) c->removeSelf();
   mask.reset();
   DisplayObject::removeSelf();
 }

@@ -145,6 +145,8 @@ class Group : public DisplayObject {
   // Inserts at a 0-based position (clamped).
   void insert(size_t index, const ObjectPtr& child);
   void remove(DisplayObject* child);  // detaches without destroying
+  // Detaches every child at once, without destroying them, and hands them over in drawing order.
+  std::vector<ObjectPtr> takeChildren();
   size_t numChildren() const { return children_.size(); }
   const ObjectPtr& at(size_t i) const { return children_.at(i); }
   const std::vector<ObjectPtr>& children() const { return children_; }

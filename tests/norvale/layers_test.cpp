@@ -164,6 +164,37 @@ TEST_F(Layers, LayersStartAtTheDisplayRootAndTheLastTopLevelOneIsMain) {
   EXPECT_FALSE(eng::bodyOf(*floor));
 }
 
+TEST(LayerRemoval, ChildrenGoBottomFirstEachWithItsOwnRemoval) {
+  struct Recorder : eng::Group {
+    std::vector<int>* order = nullptr;
+    int id = 0;
+    void removeSelf() override {
+      if (!removed()) order->push_back(id);
+      eng::Group::removeSelf();
+    }
+  };
+  auto layer = std::make_shared<eng::Group>();
+  std::vector<int> order;
+  std::vector<std::shared_ptr<Recorder>> kids;
+  for (int i = 0; i < 3000; ++i) {
+    auto r = std::make_shared<Recorder>();
+    r->order = &order;
+    r->id = i;
+    eng::newRect(0, 0, 1, 1, r.get());
+    layer->insert(r);
+    kids.push_back(r);
+  }
+  nv_removeChildren(*layer);
+  EXPECT_EQ(layer->numChildren(), 0u);
+  ASSERT_EQ(order.size(), kids.size());
+  EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
+  for (const auto& r : kids) {
+    EXPECT_TRUE(r->removed());
+    EXPECT_EQ(r->parent(), nullptr);
+    EXPECT_EQ(r->numChildren(), 0u);
+  }
+}
+
 TEST_F(Layers, DocumentsAreFoundInTheLevelsFolderFirst) {
   EXPECT_EQ(load("basic.pnvs")->mainNVLayer->nvUniqueName, "MAIN_LAYER");
   EXPECT_EQ(load("toponly.pnvs")->mainNVLayer->nvUniqueName, "TOP_ONLY");

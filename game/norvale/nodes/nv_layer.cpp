@@ -33,13 +33,10 @@ std::vector<NVDictionaryPtr> childNodes(const NVDictionary& info) {
 }  // namespace
 
 void nv_removeChildren(eng::Group& g) {
+  // Bottom child first. Taken out all at once: one by one from the front, each removal would
+  // move every child behind it.
   while (g.numChildren() > 0) {
-    eng::ObjectPtr child = g.at(0);
-    child->removeSelf();
-    if (g.numChildren() > 0 && g.at(0) == child) {
-      g.remove(child.get());
-      if (g.numChildren() > 0 && g.at(0) == child) break;
-    }
+    for (const eng::ObjectPtr& child : g.takeChildren()) child->removeSelf();
   }
 }
 
