@@ -1,6 +1,7 @@
 // Generated interface pictures: every key the screens name has a row and its files, the -hd twin
 // is exactly twice the size, stretched pictures keep their shape, multiply pictures stay black.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -208,7 +209,7 @@ std::string readAll(const fs::path& p) {
 
 // Drawing again gives the very same bytes, so every build ships the same pictures.
 TEST(InterfaceArt, GeneratorRedrawsTheSameBytes) {
-  fs::path out = fs::temp_directory_path() / "grumbcar_art_redraw";
+  fs::path out = fs::temp_directory_path() / ("grumbcar_art_redraw_" + std::to_string(::getpid()));
   fs::remove_all(out);
   fs::path gen = fs::path(GRUMBCAR_BIN_DIR) / "tools/art/art_gen";
   ASSERT_TRUE(fs::exists(gen));

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -233,7 +234,8 @@ std::vector<char> bytes(const std::filesystem::path& p) {
 TEST(SoundGenerator, RegeneratesTheSameBytes) {
   const auto tool = std::filesystem::path(GRUMBCAR_BIN_DIR) / "tools" / "sound" / "sound_gen";
   ASSERT_TRUE(std::filesystem::exists(tool));
-  const auto dir = std::filesystem::temp_directory_path() / "grumbcar_sound_again";
+  const auto dir = std::filesystem::temp_directory_path() /
+                   ("grumbcar_sound_again_" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   const std::string cmd = "\"" + tool.string() + "\" \"" + dir.string() + "\" > /dev/null";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
