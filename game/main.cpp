@@ -1,12 +1,12 @@
 // grumbcar: the game, its headless driver, and the level inspector for level makers.
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/files/folders.h"
 #include "engine/runtime/runtime.h"
+#include "game/levels/level_config.h"  // Required for: the road-piece images of a level type
 #include "game/norvale/helpers/level_inspector.h"
 #include "game/startup.h"
 
@@ -18,16 +18,6 @@ struct GameOptions {
   int levelType = 2;  // whose road-piece images the inspected document is drawn with
   bool inspect = false;
 };
-
-// The road-piece images every course draws, each from its plain picture.
-std::map<std::string, std::string> courseImageVariants(int) {
-  std::map<std::string, std::string> m;
-  for (const char* key :
-       {"R-road_road", "R-road_road2", "R-road_stone", "R-road_stone2", "R-road_wood",
-        "R-road_prop", "R-road_scene", "R-road_owl", "R-road_streetlights"})
-    m[key] = "";
-  return m;
-}
 
 bool parseGameOptions(const std::vector<std::string>& rest, GameOptions& out, std::string& error) {
   for (size_t i = 0; i < rest.size(); ++i) {
@@ -78,7 +68,8 @@ int main(int argc, char** argv) {
   }
   if (game.inspect) {
     if (!opts.resourceDir.empty()) eng::setFolderPath(eng::Folder::Resource, opts.resourceDir);
-    return inspectLevel(game.inspectLevel, {game.levelFolder, courseImageVariants(game.levelType)});
+    return inspectLevel(game.inspectLevel,
+                        {game.levelFolder, levelType(game.levelType).imagesSubfolder});
   }
   if (!eng::init(opts)) return 1;
   int status = eng::run(startGame);
