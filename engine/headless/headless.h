@@ -20,4 +20,9 @@ nlohmann::json dumpTree();
 // True while one scene is giving way to another.
 bool sceneChanging();
 
+// Marks every library loaded so far (the GL driver and what it brought) as never to be unloaded.
+// Tests start and stop headless runs many times in one process: the driver then loads once, and
+// leak checks can still name the driver's own leftovers at exit.
+void keepLoadedLibraries();
+
 }  // namespace eng

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "engine/files/folders.h"
+#include "engine/headless/headless.h"
 #include "engine/runtime/internal.h"
 
 extern char** environ;
@@ -226,6 +227,8 @@ bool init(const RunOptions& opts) {
     SDL_Quit();
     return false;
   }
+  if (opts.headless) keepLoadedLibraries();
+
   if (!TTF_WasInit()) TTF_Init();
   stage();
   r.running = true;
