@@ -23,6 +23,7 @@
 #include "game/scene/helper/sound_list.h"
 #include "game/scene/home.h"
 #include "game/scene/loading.h"
+#include "game/scene/playing.h"
 
 namespace {
 
@@ -46,7 +47,10 @@ nlohmann::json checked(std::optional<nlohmann::json> loaded, const nlohmann::jso
 
 }  // namespace
 
-void registerScenes() { eng::registerScene("scene.home", newHomeScene); }
+void registerScenes() {
+  eng::registerScene("scene.home", newHomeScene);
+  eng::registerScene("scene.playing", newPlayingScene);
+}
 
 void startGame() {
   eng::setStatusBarHidden(true);

@@ -9,7 +9,8 @@ std::shared_ptr<eng::Rect> newCover(double alpha, eng::Group& parent) {
   auto cover = eng::newRect(centerX, centerY, realW, realH, &parent);
   cover->setFillColor(0.2f, 0.2f, 0.2f, 1);
   cover->alpha = alpha;
-  cover->isHitTestable = true;
+  // An invisible cover still takes touches; a hidden one must not.
+  cover->isHitTestable = alpha == 0;
   cover->addTouchListener([](const eng::TouchEvent&) { return true; });
   cover->addTapListener([](const eng::TouchEvent&) { return true; });
   return cover;

@@ -7,7 +7,8 @@
 #include "engine/display/display_object.h"
 #include "game/scene/helper/ui.h"
 
-// A full-screen grey rectangle (0.2, 0.2, 0.2) at `alpha` that takes every touch landing on it.
+// A full-screen grey rectangle (0.2, 0.2, 0.2) at `alpha` that takes every touch landing on it
+// while it is shown.
 std::shared_ptr<eng::Rect> newCover(double alpha, eng::Group& parent);
 // A button with the same picture resting and pressed; `onRelease` runs when a press ends on it.
 ButtonPtr pictureButton(const std::string& key, double pressedScale,

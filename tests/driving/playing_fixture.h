@@ -1,0 +1,232 @@
+// The driving screen run in-process on small courses of our own and one stored car, with the
+// game's real pictures and sounds. Set GRUMBCAR_SHOT_DIR (and GRUMBCAR_SHOT_WINDOW, "1280x720")
+// to have the tests leave screenshots of what they drove.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio.h"
+#include "engine/audio/sound_registry.h"
+#include "engine/input/touch.h"
+#include "engine/media/picture.h"
+#include "engine/render/render.h"
+#include "engine/runtime/events.h"
+#include "engine/runtime/internal.h"
+#include "engine/runtime/runtime.h"
+#include "engine/scene/scene.h"
+#include "game/config.h"
+#include "game/globals.h"
+#include "game/scene/data/data_manager.h"
+#include "game/scene/data/game.h"
+#include "game/scene/data/use_info.h"
+#include "game/scene/helper/image.h"
+#include "game/scene/helper/sound_list.h"
+#include "game/scene/loading.h"
+#include "game/startup.h"
+#include "tests/car_course/course_docs.h"
+
+// Where the level select stand-in was entered, and with what.
+inline nlohmann::json& levelSelectParams() {
+  static nlohmann::json params;
+  return params;
+}
+
+class LevelSelectStandIn : public eng::Scene {
+ public:
+  void create(const nlohmann::json& params) override { levelSelectParams() = params; }
+};
+
+inline eng::DisplayObject* find(eng::DisplayObject& root,
+                                const std::function<bool(const eng::DisplayObject&)>& match) {
+  if (match(root)) return &root;
+  if (auto* g = dynamic_cast<eng::Group*>(&root)) {
+    for (const eng::ObjectPtr& c : g->children())
+      if (auto* hit = find(*c, match)) return hit;
+  }
+  return nullptr;
+}
+inline eng::DisplayObject* named(const std::string& name) {
+  return find(eng::stage(), [&](const eng::DisplayObject& o) { return o.name == name; });
+}
+inline eng::DisplayObject* part(const std::string& typeName) {
+  return find(eng::stage(), [&](const eng::DisplayObject& o) {
+    return o.fields.value("typeName", std::string()) == typeName;
+  });
+}
+inline eng::Point centreOf(const eng::DisplayObject& o) {
+  const eng::Box b = o.contentBounds();
+  return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
+}
+
+class PlayingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ =
+        std::filesystem::temp_directory_path() / ("grumbcar_playing_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir_);
+    makeResources();
+    makeCar();
+    eng::RunOptions o;
+    o.headless = true;
+    o.softwareRenderer = true;
+    o.resourceDir = (dir_ / "res").string();
+    o.docsDir = (dir_ / "docs").string();
+    if (const char* shots = std::getenv("GRUMBCAR_SHOT_DIR")) shotDir_ = shots;
+    if (const char* w = std::getenv("GRUMBCAR_SHOT_WINDOW"))
+      std::sscanf(w, "%dx%d", &o.windowW, &o.windowH);
+    ASSERT_TRUE(eng::init(o));
+    eng::setDrawingEnabled(!shotDir_.empty());
+    eng::audio::init();
+    setScreenMetrics();
+    saveData = new SaveData();
+    mySound = new eng::SoundRegistry();
+    mySoundLoader = new SoundCatalogue();
+    mySoundLoader->loadSounds();
+    Game = new GameState();
+    Game->start();
+    TrainList = saveData->load("car_list.data", nlohmann::json::array()).value();
+    level_stars = saveData->load("level_stars.data", nlohmann::json::array()).value();
+    GameInfo = defaultUseInfo();
+    Image = new ImageCatalogue();
+    Image->initImageSheetMsg();
+    loadingOverlay() = LoadingOverlay{};
+    registerScenes();
+    eng::registerScene("scene.level", [] { return std::make_unique<LevelSelectStandIn>(); });
+    levelSelectParams() = nullptr;
+  }
+
+  void TearDown() override {
+    eng::shutdown();
+    delete Image;
+    delete Game;
+    delete mySoundLoader;
+    delete mySound;
+    delete saveData;
+    Image = nullptr;
+    Game = nullptr;
+    mySoundLoader = nullptr;
+    mySound = nullptr;
+    saveData = nullptr;
+    std::filesystem::remove_all(dir_);
+  }
+
+  // Courses: a short head and end, and the middle documents of levels 1, 2, 3, 5, 6 and 12 (level 2
+  // has a tall hazard block on its road). Level 4's document is missing.
+  void makeResources() {
+    const std::filesystem::path res = dir_ / "res";
+    std::filesystem::create_directories(res / "Levels");
+    for (const auto& entry : std::filesystem::directory_iterator(GRUMBCAR_RES_DIR)) {
+      if (entry.path().filename() == "Levels") continue;
+      std::filesystem::create_directory_symlink(entry.path(), res / entry.path().filename());
+    }
+    const std::filesystem::path levels = res / "Levels";
+    writeRoadSheet(levels);
+    writeCourseDoc(levels / "levelhead.pnvs", flatRoad(2, "head"));
+    writeCourseDoc(levels / "levelend.pnvs", flatRoad(3, "end"));
+    for (const char* doc : {"level12", "level1", "level6", "level2", "level8"})
+      writeCourseDoc(levels / (std::string(doc) + ".pnvs"), flatRoad(1, doc));
+    std::vector<DocSprite> hazard = flatRoad(2, "haz");
+    hazard.push_back({"block", 200, 200, 1, 8, 1, 0});
+    writeCourseDoc(levels / "level10.pnvs", hazard);
+  }
+
+  // Car 1: a 60 x 30 designer block of cells, two wheels, one still sticker.
+  void makeCar() {
+    const std::filesystem::path docs = dir_ / "docs";
+    std::filesystem::create_directories(docs);
+    nlohmann::json params = nlohmann::json::array();
+    for (int x = -120; x < 120; x += 10)
+      for (int y = -60; y < 60; y += 10)
+        params.push_back({{"density", 10},
+                          {"isSensor", false},
+                          {"bounce", 0},
+                          {"friction", 0.1},
+                          {"filter", {{"groupIndex", -1}}},
+                          {"shape", {x, y + 10, x, y, x + 10, y, x + 10, y + 10}}});
+    auto wheel = [](double w, double ratio) {
+      return nlohmann::json{{"width", w},
+                            {"height", w},
+                            {"offsetWheelRatio", ratio},
+                            {"params", {{"filter", {{"groupIndex", -1}}}}}};
+    };
+    const nlohmann::json shape = {
+        {"head",
+         {{"shapeMsg", {{"offsetX", 0}, {"offsetY", 0}, {"params", params}}},
+          {"wheel1", wheel(100, 0.3)},
+          {"wheel2", wheel(100, 0.3)},
+          {"paster",
+           {{{"name", "paster1"},
+             {"pos", {{"x", 0}, {"y", 70}}},
+             {"scale", 1},
+             {"rotation", 0}}}}}}};
+    const nlohmann::json record = {
+        {"train", {{"name", "train_1"}, {"GridShapesFile", "trainShape_1"}}},
+        {"head",
+         {{"name", "g1"},
+          {"saveName", "head_1"},
+          {"wheel1", {{"name", "wheel3"}}},
+          {"wheel2", {{"name", "wheel3"}}}}}};
+    std::ofstream(docs / "car_list.data") << nlohmann::json::array({record}).dump();
+    std::ofstream(docs / "trainShape_1") << shape.dump();
+    eng::PixelImage body;
+    body.w = 460;
+    body.h = 270;
+    body.rgba.assign(size_t(body.w) * body.h, 0);
+    for (int y = 75; y < 195; ++y)
+      for (int x = 110; x < 350; ++x) body.rgba[size_t(y) * body.w + x] = 0xff3070f0u;
+    eng::savePixelsPNG(body, (docs / "head_1.png").string());
+    eng::savePixelsPNG(body, (docs / "train_1.png").string());
+  }
+
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) eng::stepFrame();
+  }
+  // Steps until `done` holds or `limit` frames have passed; whether it held.
+  bool framesUntil(const std::function<bool()>& done, int limit) {
+    for (int i = 0; i < limit; ++i) {
+      if (done()) return true;
+      eng::stepFrame();
+    }
+    return done();
+  }
+
+  // Holds a key down until `done` holds (or `limit` frames), then lets go; whether it held.
+  bool holdUntil(const std::string& name, const std::function<bool()>& done, int limit) {
+    key(name, true);
+    const bool ok = framesUntil(done, limit);
+    key(name, false);
+    return ok;
+  }
+
+  void enter(int level, int car = 1) {
+    eng::SceneOptions opts;
+    opts.params = {{"roadID", level}, {"trainID", car}};
+    eng::gotoScene("scene.playing", opts);
+    frames(8);  // the run starts 100 ms after the screen was built
+  }
+
+  void key(const std::string& name, bool down) { eng::deliverKey({name, down}); }
+  void tap(eng::Point p) {
+    eng::injectTouch(eng::Phase::Began, 1, p.x, p.y);
+    frames(1);
+    eng::injectTouch(eng::Phase::Ended, 1, p.x, p.y);
+    frames(1);
+  }
+
+  void shot(const std::string& name) {
+    if (shotDir_.empty()) return;
+    std::filesystem::create_directories(shotDir_);
+    eng::saveScreenshot((std::filesystem::path(shotDir_) / (name + ".png")).string());
+  }
+
+  std::filesystem::path dir_;
+  std::string shotDir_;
+};
