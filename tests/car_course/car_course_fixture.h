@@ -11,6 +11,7 @@
 
 #include "engine/physics/physics.h"
 #include "engine/runtime/runtime.h"
+#include "game/config.h"
 #include "game/globals.h"
 #include "game/norvale/helpers/nv_plist.h"
 #include "game/norvale/helpers/px_document_loader.h"
@@ -28,9 +29,12 @@ class CarCourseTest : public ::testing::Test {
     eng::RunOptions o;
     o.headless = true;
     o.softwareRenderer = true;
+    o.windowW = windowW;
+    o.windowH = windowH;
     o.resourceDir = GRUMBCAR_RES_DIR;
     o.docsDir = (dir_ / "docs").string();
     ASSERT_TRUE(eng::init(o));
+    setScreenMetrics();
     previousSink_ = nv_setPrintSink([this](const std::string& l) { lines.push_back(l); });
     PXDocumentLoader::sharedInstance().reset();
     Image = new ImageCatalogue();
@@ -53,6 +57,7 @@ class CarCourseTest : public ::testing::Test {
   std::filesystem::path docs() const { return dir_ / "docs"; }
   std::filesystem::path courseFolder() const { return dir_ / "course"; }
 
+  int windowW = 960, windowH = 640;
   std::filesystem::path dir_;
   std::vector<std::string> lines;  // what the level runtime printed
 
