@@ -331,13 +331,16 @@ TEST_F(Car, OddShapesNeverStopThePhysicsWorld) {
   for (const json& o : odd) params.push_back(o);
   shape["head"]["paster"].push_back({{"name", "paster99"}, {"pos", {{"x", 0}, {"y", 0}}}});
   shape["head"]["paster"].push_back({{"name", "paster2"}, {"scale", -3}, {"pos", "here"}});
+  shape["head"]["paster"].push_back(
+      {{"name", "paster3"}, {"scale", 1e9}, {"rotation", 1e30}, {"pos", {{"x", 1e12}, {"y", 0}}}});
+  shape["head"]["paster"].push_back({{"name", "paster4"}, {"scale", 1e-9}});
   shape["head"]["wheel1"]["width"] = -80;
   shape["head"]["wheel2"] = "round";
   testing::internal::CaptureStdout();
   car.create(record(), shape, 0, -68);
   testing::internal::GetCapturedStdout();
   EXPECT_GE(body(car.head).fixtureCount(), 2);
-  EXPECT_EQ(car.pasterList.size(), 4u);
+  EXPECT_EQ(car.pasterList.size(), 6u);
   EXPECT_TRUE(drives(car, 120));
 }
 
