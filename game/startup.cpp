@@ -4,12 +4,14 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "engine/audio/sound_registry.h"
 #include "engine/files/folders.h"
 #include "engine/physics/physics.h"
 #include "engine/runtime/events.h"
+#include "engine/runtime/frame_hooks.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/timers.h"
 #include "engine/runtime/transition.h"
@@ -53,6 +55,7 @@ void registerScenes() {
 }
 
 void startGame() {
+  GameContext& context = openGameContext();
   eng::setStatusBarHidden(true);
   eng::setBackgroundColor({1, 1, 1, 1});
   eng::setIdleTimer(false);
@@ -66,13 +69,18 @@ void startGame() {
 
   eng::physics::start();
 
-  saveData = new SaveData();
+  context.saveData = std::make_unique<SaveData>();
+  pointGlobalsIntoContext();
 
-  mySound = new eng::SoundRegistry();
-  mySoundLoader = new SoundCatalogue();
+  context.sound = std::make_unique<eng::SoundRegistry>();
+  context.soundLoader = std::make_unique<SoundCatalogue>();
+  pointGlobalsIntoContext();
   mySoundLoader->loadSounds();
+  // Shutdown hooks run last made first: the context's sounds go before the audio they play on.
+  eng::onShutdown(closeGameContext);
 
-  Game = new GameState();
+  context.game = std::make_unique<GameState>();
+  pointGlobalsIntoContext();
   Game->start();
 
   eng::addSystemListener([](eng::SystemEvent e) {
@@ -101,7 +109,8 @@ void startGame() {
   Info = defaultUseInfo();
   GameInfo = checked(saveData->load("use.data", Info), Info);
 
-  Image = new ImageCatalogue();
+  context.image = std::make_unique<ImageCatalogue>();
+  pointGlobalsIntoContext();
 
   registerScenes();
   loadingOverlay() = LoadingOverlay{};  // pages of an earlier run went with its stage

@@ -6,23 +6,34 @@
 
 #include "engine/audio/backend.h"
 #include "engine/runtime/frame_hooks.h"
+#include "engine/runtime/internal.h"  // Required for: rt (the audio state lives in the run)
 #include "engine/runtime/runtime.h"
+
+namespace eng {
+
+struct AudioState {
+  std::unique_ptr<audio::Backend> backend;
+  std::array<double, audio::kChannels + 1> volume{};
+  std::array<audio::SoundHandle, audio::kChannels + 1> current;
+};
+void destroyAudioState(AudioState* s) { delete s; }
+
+}  // namespace eng
 
 namespace eng::audio {
 namespace {
 
-struct State {
-  std::unique_ptr<Backend> backend;
-  std::array<double, kChannels + 1> volume{};
-  std::array<SoundHandle, kChannels + 1> current;
-};
-State gState;
+AudioState& state() {
+  Runtime& r = rt();
+  if (!r.audio) r.audio.reset(new AudioState);
+  return *r.audio;
+}
 
 bool valid(int ch) { return ch >= 1 && ch <= kChannels; }
 
 Backend& backend() {
-  if (!gState.backend) init(BackendKind::Auto);
-  return *gState.backend;
+  if (!state().backend) init(BackendKind::Auto);
+  return *state().backend;
 }
 
 template <class Fn>
@@ -46,26 +57,26 @@ void init(BackendKind kind) {
   shutdown();
   if (kind == BackendKind::Auto) kind = isHeadless() ? BackendKind::Virtual : BackendKind::Mixer;
   if (kind == BackendKind::Mixer) {
-    gState.backend = openMixerBackend();
-    if (!gState.backend) print("No audio device: the game runs silent");
+    state().backend = openMixerBackend();
+    if (!state().backend) print("No audio device: the game runs silent");
   }
-  if (!gState.backend) gState.backend = newVirtualBackend();
-  gState.volume.fill(1);
+  if (!state().backend) state().backend = newVirtualBackend();
+  state().volume.fill(1);
   setFrameHook(FrameHook::Audio, [](double dtMs) { update(dtMs); });
   onShutdown([] { shutdown(); });
 }
 
 void shutdown() {
-  if (!gState.backend) return;
+  if (!state().backend) return;
   setFrameHook(FrameHook::Audio, {});
-  gState.current.fill(nullptr);
-  gState.backend.reset();
+  state().current.fill(nullptr);
+  state().backend.reset();
 }
 
 const char* backendName() { return backend().name(); }
 
 void update(double dtMs) {
-  if (gState.backend) gState.backend->update(dtMs);
+  if (state().backend) state().backend->update(dtMs);
 }
 
 SoundHandle loadSound(const std::string& fullPath) { return load(fullPath, false); }
@@ -83,15 +94,15 @@ int play(const SoundHandle& s, const PlayOptions& opts) {
   int ch = s->stream ? kMusicChannel : (opts.channel != 0 ? opts.channel : findFreeChannel());
   if (!valid(ch)) return 0;
   b.stop(ch);
-  b.start(ch, s, opts, gState.volume[size_t(ch)]);
-  gState.current[size_t(ch)] = s;
+  b.start(ch, s, opts, state().volume[size_t(ch)]);
+  state().current[size_t(ch)] = s;
   return ch;
 }
 
 void stop(int channel) {
   eachChannel(channel, [](int c) {
     backend().stop(c);
-    gState.current[size_t(c)].reset();
+    state().current[size_t(c)].reset();
   });
 }
 void stopAll() { stop(0); }
@@ -108,13 +119,13 @@ void setVolume(int channel, double volume) {
   if (volume < 0) volume = 0;
   if (volume > 1) volume = 1;
   eachChannel(channel, [volume](int c) {
-    gState.volume[size_t(c)] = volume;
+    state().volume[size_t(c)] = volume;
     backend().setVolume(c, volume);
   });
 }
 double getVolume(int channel) {
   backend();
-  return valid(channel) ? gState.volume[size_t(channel)] : 0;
+  return valid(channel) ? state().volume[size_t(channel)] : 0;
 }
 
 bool isChannelActive(int channel) { return valid(channel) && backend().active(channel); }
@@ -133,8 +144,8 @@ int findFreeChannel(int from) {
 ChannelInfo channelInfo(int channel) {
   if (!valid(channel)) return {};
   ChannelInfo i = backend().info(channel);
-  i.volume = gState.volume[size_t(channel)];
-  i.sound = i.active ? gState.current[size_t(channel)] : nullptr;
+  i.volume = state().volume[size_t(channel)];
+  i.sound = i.active ? state().current[size_t(channel)] : nullptr;
   return i;
 }
 

@@ -73,7 +73,9 @@ struct ListenerSet {
   std::vector<CollisionEntry> fns;
 };
 
-struct World {
+}  // namespace
+
+struct PhysicsWorld {
   std::unique_ptr<b2World> world;
   bool running = false, paused = false;
   b2Vec2 gravity{0.0f, 9.8f};
@@ -93,10 +95,17 @@ struct World {
   bool shutdownHooked = false;
 };
 
-// Never destroyed, so bodies of objects that outlive static destruction still find it.
+void destroyPhysicsWorld(PhysicsWorld* w) { delete w; }
+
+namespace {
+
+using World = PhysicsWorld;
+
+// Kept by the run for the whole process, so bodies of objects that outlive a run still find it.
 World& W() {
-  static World* w = new World;
-  return *w;
+  Runtime& r = rt();
+  if (!r.physics) r.physics.reset(new World);
+  return *r.physics;
 }
 
 void diagnostic(const std::string& line) { print("physics: " + line); }

@@ -145,8 +145,12 @@ struct Fonts {
 
 struct Renderer;
 struct ScriptDriver;
+struct PhysicsWorld;  // physics/physics.cpp
+struct AudioState;    // audio/audio.cpp
 void destroyRenderer(Renderer*);
 void destroyScriptDriver(ScriptDriver*);
+void destroyPhysicsWorld(PhysicsWorld*);
+void destroyAudioState(AudioState*);
 
 struct Runtime {
   RunOptions opts;
@@ -189,6 +193,9 @@ struct Runtime {
   SDL_Window* window = nullptr;
   std::unique_ptr<Renderer, void (*)(Renderer*)> renderer{nullptr, destroyRenderer};
   std::unique_ptr<ScriptDriver, void (*)(ScriptDriver*)> script{nullptr, destroyScriptDriver};
+  // Made on first use and kept for the process: bodies and sounds may outlive a run.
+  std::unique_ptr<PhysicsWorld, void (*)(PhysicsWorld*)> physics{nullptr, destroyPhysicsWorld};
+  std::unique_ptr<AudioState, void (*)(AudioState*)> audio{nullptr, destroyAudioState};
 
   bool exitRequested = false;
   int exitStatus = 0;
