@@ -124,11 +124,9 @@ class Builder {
       shaped(
           num(s, 1, 600), [n, H](double t) { return H * (1 - std::cos(2 * kPi * n * t)) / 2; }, 20);
     } else if (kind == "thorns") {
-      thorns(num(s, 1, 820));
-    } else if (kind == "ceiling") {
-      ceiling(num(s, 1, 900));
+      thorns(num(s, 1, 2120));
     } else if (kind == "pendulum") {
-      pendulum(num(s, 1, 700));
+      pendulum(num(s, 1, 1400));
     } else if (kind == "bridge") {
       bridge(num(s, 1, 440));
     } else if (kind == "seesaw") {
@@ -176,54 +174,38 @@ class Builder {
   // ---- sections with moving parts and hazards
 
   void thorns(double len) {
+    // A kicker, then a thorn pit: a car with speed flies over it, a slow one drops in. A long
+    // run-up first, so a car thrown by an earlier bump has landed before the kicker.
     const double x0 = x(), h0 = h();
-    flat(300);
+    flat(1600);
+    warning(x() - 300);
     shaped(
-        150, [](double t) { return 34 * t * t; }, 25);
-    to(x() + 26, h0);
-    const double bush = x() + 120;
-    to(x0 + len, h0);
-    warning(x0 - 60);
-    features_.push_back([this, bush] {
-      Sprite& s = standing("thorns", "R-road_prop", "thorns", bush, 6);
+        150, [](double t) { return 30 * t * t; }, 25);
+    const double lip = x(), pit = 220, depth = 50;
+    to(lip + 20, h0 - depth);
+    to(lip + 20 + pit, h0 - depth);
+    to(lip + 40 + pit, h0);
+    to(std::max(x0 + len, x() + 300), h0);
+    features_.push_back([this, lip, pit, depth, h0] {
+      const double floor = kGroundY - h0 + depth;
+      Sprite& s = add(next("thorns"), "R-road_prop", "thorns", lip + 20 + pit / 2, floor - 23 + 4);
+      s.sx = (pit - 10) / 90;
       s.tag = 1;
       s.body.type = 0;
       s.body.polygons = {{{-40, 20}, {-30, -2}, {-12, -16}, {12, -16}, {30, -2}, {40, 20}}};
     });
   }
 
-  void ceiling(double len) {
-    const double x0 = x(), h0 = h();
-    flat(120);
-    shaped(
-        160, [](double t) { return 26 * (1 - std::cos(2 * kPi * t)) / 2; }, 20);
-    const double crest = x() - 80;
-    to(x0 + len, h0);
-    warning(x0 - 60);
-    features_.push_back([this, crest, h0] {
-      const double y = kGroundY - h0;
-      const double tips = y - 150, span = 400, cx = crest + 170;
-      Sprite& spikes = add(next("spikes"), "R-road_prop", "spikes", cx, tips - 17);
-      spikes.sx = span / 160;
-      spikes.tag = 1;
-      spikes.body.type = 0;
-      spikes.body.polygons = {rectPoly(-80, -6, 80, 15)};
-      Sprite& roof = add(next("overhang"), "R-road_stone", "overhang", cx, tips - 34 - 20);
-      roof.sx = (span + 30) / 180;
-      roof.body.type = 0;
-      roof.body.polygons = {rectPoly(-88, -23, 88, 23)};
-    });
-  }
-
   void pendulum(double len) {
     const double x0 = x();
     flat(len);
-    const double px = x0 + len / 2;
-    warning(x0 - 60);
+    const double px = x0 + len - 500;
+    warning(px - 500);
     features_.push_back([this, px] {
       const double y = groundAt(px);
-      // The ball's lowest point clears the road by 50 units: a low car still meets it.
-      const Pt pivot{px, y - 240};
+      // At its lowest the ball clears the road by 110 units: most cars slip under it; a tall one
+      // (or one rearing up) waits until it has swung up and away.
+      const Pt pivot{px, y - 300};
       const std::string hook = next("hook"), swing = next("swing");
       Sprite& h = add(hook, "R-road_prop", "hook", pivot.x, pivot.y);
       h.body.type = 0;
@@ -254,9 +236,9 @@ class Builder {
         side, [depth](double t) { return depth * (1 - std::cos(kPi * t)) / 2; }, 22);
     features_.push_back([this, x0, len, h0] {
       const double y = kGroundY - h0 + 6;  // plank centres: their tops at the road's top
-      const double plank = 40;
-      const int n = static_cast<int>(std::ceil(len * 1.04 / plank));
-      const double total = n * plank;
+      // Planks of about 40 units, one percent longer together than the gap: a gentle sag.
+      const int n = std::max(3, static_cast<int>(std::lround(len / 40)));
+      const double total = len * 1.01, plank = total / n;
       // A shallow parabola through both ends whose length is the planks' length.
       auto yAt = [&](double s, double t) { return y + 4 * s * t * (1 - t); };
       double lo = 0, hi = len;
@@ -321,44 +303,50 @@ class Builder {
   }
 
   void seesaw(double len) {
+    // The pivot stands right of the plank's middle, so the plank always falls back with its
+    // left end on the ground, ready for the next car, and never waits raised like a wall.
     const double x0 = x(), h0 = h();
-    const double cx = x0 + len / 2, half = 120, lift = 36;
-    const double tilt = std::asin((lift - 7) / half);
-    const double tipX = cx - std::cos(tilt) * half;
-    flat(tipX - 34 - x0);
+    const double cx = x0 + len / 2, half = 120, bias = 25, lift = 36;
+    const double tilt = std::asin((lift - 7) / (half + bias));
+    const double tipX = cx - std::cos(tilt) * (half + bias);
+    // A ramp up to the height of the plank's top ends just before the plank's resting end, so a
+    // wheel rolls from the ramp onto the plank instead of meeting its end face.
+    flat(tipX - 64 - x0);
     shaped(
-        34, [](double t) { return 12 * t; }, 34);
-    to(tipX + 10, h0 + 12);
-    to(tipX + 30, h0);
+        60, [](double t) { return 14 * t; }, 60);
+    to(tipX - 1, h0);
     to(x0 + len, h0);
-    features_.push_back([this, cx, h0, tilt, half] {
+    features_.push_back([this, cx, h0, tilt, bias] {
       const double y = kGroundY - h0;
+      const Pt pivot{cx, y - 36};
       const std::string base = next("seesawbase"), plank = next("seesaw");
       Sprite& b = add(base, "R-road_stone", "base", cx, y - 23 + 4);
       b.body.type = 0;
       b.body.polygons = {{{0, -21}, {33, 21}, {-33, 21}}};
-      Sprite& p = add(plank, "R-road_wood", "seesaw", cx, y - 36);
+      Sprite& p = add(plank, "R-road_wood", "seesaw", pivot.x - std::cos(tilt) * bias,
+                      pivot.y + std::sin(tilt) * bias);
       p.angle = -deg(tilt);
       p.body.type = 2;
       p.body.density = 3;
       p.body.friction = 1;
-      p.body.angularDamping = 0.5;
-      p.body.polygons = {rectPoly(-half, -7, half, 7)};
-      course_.joints.push_back({next("seesaw_pivot"), 1, plank, base, {0, 0}, {0, 0}});
+      p.body.angularDamping = 1.5;
+      p.body.polygons = {rectPoly(-120, -7, 120, 7)};
+      course_.joints.push_back(
+          {next("seesaw_pivot"), 1, plank, base, {pivot.x - p.x, pivot.y - p.y}, {0, 0}});
     });
   }
 
   void goo(double len) {
-    const double x0 = x(), h0 = h();
-    flat(80);
+    const double h0 = h();
+    flat(1600);
+    warning(x() - 300);
     shaped(
         150, [](double t) { return 30 * t * t; }, 25);
     const double lip = x();
     to(lip + 30, h0 - 60);
     to(lip + 30 + len, h0 - 60);
     to(lip + 60 + len, h0);
-    flat(120);
-    warning(x0 - 60);
+    flat(300);
     features_.push_back([this, lip, len, h0] {
       const double floor = kGroundY - (h0 - 60);
       Sprite& g = add(next("goo"), "R-road_prop", "goo", lip + 30 + len / 2, floor - 12);
