@@ -34,6 +34,9 @@ void resetValues(GameContext& c) {
   c.gameRemoved = false;
   c.testMode = false;
   c.platformName.clear();
+  c.shapeMsg = nlohmann::json::object();
+  c.trainMsgList = nlohmann::json::object();
+  c.saveTrainMsg = nlohmann::json::object();
   c.trainList = nlohmann::json::array();
   c.levelStars = nlohmann::json::array();
   c.info = nlohmann::json::object();
@@ -92,6 +95,9 @@ SoundCatalogue* mySoundLoader = nullptr;
 GameState* Game = nullptr;
 ImageCatalogue* Image = nullptr;
 
+nlohmann::json& ShapeMsg = theContext().shapeMsg;
+nlohmann::json& TrainMsgList = theContext().trainMsgList;
+nlohmann::json& SaveTrainMsg = theContext().saveTrainMsg;
 nlohmann::json& TrainList = theContext().trainList;
 nlohmann::json& level_stars = theContext().levelStars;
 nlohmann::json& Info = theContext().info;

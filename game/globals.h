@@ -36,6 +36,9 @@ struct GameContext {
   std::unique_ptr<GameState> game;
   std::unique_ptr<ImageCatalogue> image;
 
+  nlohmann::json shapeMsg = nlohmann::json::object();
+  nlohmann::json trainMsgList = nlohmann::json::object();
+  nlohmann::json saveTrainMsg = nlohmann::json::object();
   nlohmann::json trainList = nlohmann::json::array();
   nlohmann::json levelStars = nlohmann::json::array();
   nlohmann::json info = nlohmann::json::object();
@@ -67,7 +70,10 @@ extern SoundCatalogue* mySoundLoader;
 extern GameState* Game;
 extern ImageCatalogue* Image;
 
-extern nlohmann::json& TrainList;    // saved car list
-extern nlohmann::json& level_stars;  // best stars per level
-extern nlohmann::json& Info;         // default settings record
-extern nlohmann::json& GameInfo;     // persisted settings
+extern nlohmann::json& ShapeMsg;      // shape data of the design being saved
+extern nlohmann::json& TrainMsgList;  // holds `trainMsg`, the car record template
+extern nlohmann::json& SaveTrainMsg;  // car record of the design being made
+extern nlohmann::json& TrainList;     // saved car list
+extern nlohmann::json& level_stars;   // best stars per level
+extern nlohmann::json& Info;          // default settings record
+extern nlohmann::json& GameInfo;      // persisted settings

@@ -104,6 +104,10 @@ bool SaveData::save(const std::string& name, const nlohmann::json& value) {
                       withoutAbsentMembers(value).dump());
 }
 
+bool SaveData::saveBytes(const std::string& name, const std::string& bytes) {
+  return writeDurably(eng::pathFor(name, eng::Folder::Documents), bytes);
+}
+
 bool SaveData::keepAside(const std::string& name) {
   const std::string path = eng::pathFor(name, eng::Folder::Documents);
   return std::rename(path.c_str(), (path + ".damaged").c_str()) == 0;

@@ -15,6 +15,8 @@ class SaveData {
   // members that are null are left out. Returns false (and writes nothing) when the file cannot
   // be written.
   bool save(const std::string& name, const nlohmann::json& value);
+  // The same atomic replacement for bytes that are not JSON (pictures).
+  bool saveBytes(const std::string& name, const std::string& bytes);
   // The decoded file; a missing one is first written with the default. A file that does not
   // decode, or (with a default) decodes to another kind of value than the default (a record for
   // a list; any number stands for any other), is moved aside to NAME.damaged and treated as
