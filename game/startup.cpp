@@ -18,12 +18,17 @@
 #include "engine/scene/scene.h"
 #include "game/config.h"
 #include "game/globals.h"
+#include "game/lib/graphics/android_ext/display_android_ext.h"
 #include "game/scene/data/data_manager.h"
 #include "game/scene/data/game.h"
+#include "game/scene/data/init_car_msg.h"
+#include "game/scene/data/init_shape_msg.h"
 #include "game/scene/data/use_info.h"
+#include "game/scene/draw.h"
 #include "game/scene/helper/image.h"
 #include "game/scene/helper/sound_list.h"
 #include "game/scene/home.h"
+#include "game/scene/level_standin.h"
 #include "game/scene/loading.h"
 #include "game/scene/playing.h"
 
@@ -52,6 +57,8 @@ nlohmann::json checked(std::optional<nlohmann::json> loaded, const nlohmann::jso
 void registerScenes() {
   eng::registerScene("scene.home", newHomeScene);
   eng::registerScene("scene.playing", newPlayingScene);
+  eng::registerScene("scene.draw", newDrawScene);
+  eng::registerScene("scene.level", newLevelStandInScene);
 }
 
 void startGame() {
@@ -83,6 +90,8 @@ void startGame() {
   pointGlobalsIntoContext();
   Game->start();
 
+  loadSnapshotPersistence(platformName);
+
   eng::addSystemListener([](eng::SystemEvent e) {
     switch (e) {
       case eng::SystemEvent::Suspend:
@@ -102,6 +111,10 @@ void startGame() {
   });
   eng::addKeyListener(
       [](const eng::KeyEvent& k) { return platformName == "Android" && k.keyName == "back"; });
+
+  ShapeMsg = shapeMsgTemplate();
+  TrainMsgList = {{"trainMsg", trainMsg()}};
+  SaveTrainMsg = trainMsg();
 
   const nlohmann::json empty = nlohmann::json::array();
   TrainList = checked(saveData->load("car_list.data", empty), empty);

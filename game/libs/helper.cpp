@@ -100,13 +100,21 @@ std::vector<double> getFilePolygonShape(const eng::Image* sketch, bool debug) {
   if (!sketch) return out;
   const std::string file = "assets/images/paint/sketch/" + sketch->name + ".png";
   std::vector<double> pts = eng::tracePictureOutline(file, 8);
+  const double shownW = sketch->width * sketch->xScale, shownH = sketch->height * sketch->yScale;
+  // Texels of the traced variant -> its logical units -> the template as shown, whatever the
+  // variant in use and whatever the outline picture's own size.
   double fx = 1, fy = 1;
   const eng::PictureVariant variant = eng::pictureVariant(file);
-  if (!variant.suffix.empty() && variant.factor > 0) {
-    fx = sketch->fields.value("scaleRatioX", 1.0) / variant.factor;
-    fy = sketch->fields.value("scaleRatioY", 1.0) / variant.factor;
+  const double factor = variant.factor > 0 ? variant.factor : 1;
+  int texW = 0, texH = 0;
+  if (!variant.fullPath.empty() && eng::pictureSize(variant.fullPath, &texW, &texH) && texW > 0 &&
+      texH > 0) {
+    fx = shownW / (texW / factor) / factor;
+    fy = shownH / (texH / factor) / factor;
+  } else {
+    fx = sketch->fields.value("scaleRatioX", 1.0) / factor;
+    fy = sketch->fields.value("scaleRatioY", 1.0) / factor;
   }
-  const double shownW = sketch->width * sketch->xScale, shownH = sketch->height * sketch->yScale;
   out.reserve(pts.size());
   for (size_t i = 0; i + 1 < pts.size(); i += 2) {
     out.push_back(pts[i] * fx + sketch->x - shownW / 2);
