@@ -11,6 +11,7 @@
 #include "engine/input/touch.h"
 #include "engine/runtime/events.h"
 #include "engine/runtime/runtime.h"
+#include "engine/runtime/subscription.h"
 #include "engine/runtime/timers.h"
 #include "engine/runtime/transition.h"
 #include "game/globals.h"
@@ -80,7 +81,7 @@ class DrawScene : public eng::Scene {
   int switchGeneration = 0;  // a switch-back planned before a later press is dropped
   TimerRecord timers;        // repeating actions of the sticker controls
   std::vector<eng::TimerPtr> ownTimers;
-  int pulseListener = 0, touchListener = 0;
+  eng::Subscription pulseListener;
   int k = 0;
 };
 
@@ -161,7 +162,7 @@ void DrawScene::create(const nlohmann::json& params) {
     nextButton->xScale = nextButton->yScale = s;
     nextButton1->xScale = nextButton1->yScale = s;
   });
-  touchListener = eng::addGlobalTouchListener([this](const eng::TouchEvent& e) {
+  eng::addGlobalTouchListener([this](const eng::TouchEvent& e) {
     if (e.phase == eng::Phase::Ended || e.phase == eng::Phase::Cancelled) timers.clear();
     return false;
   });
@@ -500,10 +501,7 @@ void DrawScene::onCorner(const std::string& which) {
   view->fields["containerIndex"] = containerIndex;
 }
 
-void DrawScene::stopPulse() {
-  if (pulseListener) eng::removeEnterFrame(pulseListener);
-  pulseListener = 0;
-}
+void DrawScene::stopPulse() { pulseListener.cancel(); }
 
 void DrawScene::save() {
   if (ButtonTimer) eng::cancelTimer(ButtonTimer);
@@ -586,8 +584,6 @@ void DrawScene::save() {
 
 void DrawScene::destroy() {
   stopPulse();
-  if (touchListener) eng::removeGlobalTouchListener(touchListener);
-  touchListener = 0;
   timers.clear();
   if (ButtonTimer) eng::cancelTimer(ButtonTimer);
   for (const eng::TimerPtr& t : ownTimers) eng::cancelTimer(t);

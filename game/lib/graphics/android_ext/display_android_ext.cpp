@@ -12,13 +12,14 @@
 #include "engine/render/capture.h"
 #include "engine/runtime/events.h"
 #include "engine/runtime/runtime.h"
+#include "engine/runtime/subscription.h"
 
 namespace {
 
 struct Layer {
   bool pooling = false;
   std::map<std::string, std::weak_ptr<eng::Snapshot>> snapshot_pool;  // by name_time_unique
-  int listener = 0;
+  eng::Subscription listener;
 };
 Layer& layer() {
   static Layer l;
@@ -41,15 +42,18 @@ std::string uniqueName(const void* object) {
 
 void loadSnapshotPersistence(const std::string& platform) {
   Layer& l = layer();
-  if (l.listener) eng::removeSystemListener(l.listener);
+  l.listener.cancel();
   l = Layer{};
   l.pooling = platform == "Android" || platform == "Win";
   if (!l.pooling) return;
   const std::string dir = eng::folderPath(eng::Folder::Temporary) + "/tmp_for_android";
   std::error_code ec;
   if (!std::filesystem::is_directory(dir, ec)) std::filesystem::create_directories(dir, ec);
-  l.listener = eng::addSystemListener([](eng::SystemEvent e) {
-    if (e == eng::SystemEvent::Resume) clearPooledSnapshots();
+  // The layer lives as long as the app, not as long as the screen shown at start-up.
+  eng::ownedByRun([&l] {
+    l.listener = eng::addSystemListener([](eng::SystemEvent e) {
+      if (e == eng::SystemEvent::Resume) clearPooledSnapshots();
+    });
   });
 }
 
