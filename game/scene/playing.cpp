@@ -248,6 +248,7 @@ bool PlayingScene::buildCar() {
   carBuilt_ = true;
   if (!car_.head) return false;
 
+  group->name = "car";
   car_.head->fields["typeName"] = "car";
   if (car_.headWheel1) car_.headWheel1->fields["typeName"] = "wheel1";
   if (car_.headWheel2) car_.headWheel2->fields["typeName"] = "wheel2";
@@ -271,6 +272,7 @@ void PlayingScene::buildButtons() {
   };
 
   pauseButton_ = pictureButton("pause_pause", 0.9, [this] { pause(); });
+  pauseButton_->name = "pauseButton";
   eng::Point s = size(pauseButton_);
   place(pauseButton_, L + 0.7 * s.x, Ceiling + 0.7 * s.y);
 
@@ -314,6 +316,7 @@ void PlayingScene::buildButtons() {
     return true;
   };
   turn_ = newButton(turnOpts);
+  turn_->name = "turnButton";
   // A finger that slides off the button and lifts elsewhere gets no release from it; it still
   // must not leave turning dead for the rest of the run.
   turn_->addTouchListener([this](const eng::TouchEvent& e) {

@@ -184,3 +184,41 @@ TEST_F(PlayingTest, AMissingCarGoesBackToLevelSelect) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlayingTest, TheTurnButtonKicksAgainAfterAFingerSlidOffIt) {
+  enter(3);
+  frames(30);
+  eng::physics::pause();  // the kick is read before any step can change it
+  auto* car = dynamic_cast<eng::Group*>(named("car"));
+  ASSERT_NE(car, nullptr);
+  eng::DisplayObject* floor = nullptr;
+  for (const eng::ObjectPtr& p : car->children())
+    if (p->kind == eng::Kind::Rect) floor = p.get();
+  ASSERT_NE(floor, nullptr);
+  eng::BodyPtr body = eng::bodyOf(*floor);
+  ASSERT_TRUE(body);
+  const eng::Point turn = centreOf(*named("turnButton"));
+
+  floor->rotation = 30;
+  body->setAngularVelocity(0);
+  eng::injectTouch(eng::Phase::Began, 3, turn.x, turn.y);
+  frames(1);
+  EXPECT_LT(body->angularVelocity(), 0);  // kicked back against the tilt
+  // The finger slides off and lifts elsewhere: the button hears no release of its own.
+  eng::injectTouch(eng::Phase::Moved, 3, turn.x + 150, turn.y + 60);
+  eng::injectTouch(eng::Phase::Ended, 3, turn.x + 150, turn.y + 60);
+  frames(65);
+  body->setAngularVelocity(0);
+  eng::injectTouch(eng::Phase::Began, 4, turn.x, turn.y);
+  frames(1);
+  EXPECT_LT(body->angularVelocity(), 0);
+  // Held down, it kicks once.
+  body->setAngularVelocity(0);
+  frames(30);
+  EXPECT_EQ(body->angularVelocity(), 0);
+  eng::injectTouch(eng::Phase::Ended, 4, turn.x, turn.y);
+}
+
+}  // namespace
