@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "engine/media/polygon.h"        // Required for: triangulateOutline, convexHull
+#include "engine/runtime/assert.h"       // Required for: ENG_ASSERT
 #include "engine/runtime/frame_hooks.h"  // Required for: setFrameHook
 #include "engine/runtime/internal.h"     // Required for: subscribe, OwnerScope
 #include "engine/runtime/runtime.h"      // Required for: print
@@ -859,6 +860,7 @@ BodyPtr addBody(DisplayObject& obj, const BodyDef& def, const std::vector<Fixtur
   obj.body.reset();
   ensureWorld();
   World& w = W();
+  ENG_ASSERT(!w.world->IsLocked(), "addBody while the world steps");
   if (w.world->IsLocked()) {
     diagnostic("no body for '" + obj.name + "' while the world steps");
     return nullptr;
@@ -1251,6 +1253,12 @@ template <class T>
 T* as(b2Joint* j) {
   return j && j->GetType() == kTypeOf<T> ? static_cast<T*>(j) : nullptr;
 }
+// A setter of another kind of joint is our bug; on a removed joint it is allowed and does nothing.
+void otherKind(const b2Joint* live, const char* setter) {
+  if (kAssertionsOn && live)
+    assertionFailed((std::string(setter) + " on another kind of joint").c_str(), __FILE__,
+                    __LINE__);
+}
 }  // namespace
 
 bool Joint::isMotorEnabled() const {
@@ -1260,9 +1268,14 @@ bool Joint::isMotorEnabled() const {
   return false;
 }
 void Joint::setMotorEnabled(bool on) {
-  if (auto* r = as<b2RevoluteJoint>(b2_)) r->EnableMotor(on);
-  if (auto* p = as<b2PrismaticJoint>(b2_)) p->EnableMotor(on);
-  if (auto* w = as<b2WheelJoint>(b2_)) w->EnableMotor(on);
+  if (auto* r = as<b2RevoluteJoint>(b2_))
+    r->EnableMotor(on);
+  else if (auto* p = as<b2PrismaticJoint>(b2_))
+    p->EnableMotor(on);
+  else if (auto* w = as<b2WheelJoint>(b2_))
+    w->EnableMotor(on);
+  else
+    otherKind(b2_, "setMotorEnabled");
 }
 double Joint::motorSpeed() const {
   if (auto* r = as<b2RevoluteJoint>(b2_)) return r->GetMotorSpeed() * kDeg;
@@ -1273,9 +1286,14 @@ double Joint::motorSpeed() const {
 void Joint::setMotorSpeed(double s) {
   if (!finite(s)) return;
   s = tame(s, 1e9);
-  if (auto* r = as<b2RevoluteJoint>(b2_)) r->SetMotorSpeed(f(s / kDeg));
-  if (auto* p = as<b2PrismaticJoint>(b2_)) p->SetMotorSpeed(toMetres(s));
-  if (auto* w = as<b2WheelJoint>(b2_)) w->SetMotorSpeed(f(s / kDeg));
+  if (auto* r = as<b2RevoluteJoint>(b2_))
+    r->SetMotorSpeed(f(s / kDeg));
+  else if (auto* p = as<b2PrismaticJoint>(b2_))
+    p->SetMotorSpeed(toMetres(s));
+  else if (auto* w = as<b2WheelJoint>(b2_))
+    w->SetMotorSpeed(f(s / kDeg));
+  else
+    otherKind(b2_, "setMotorSpeed");
 }
 double Joint::maxMotorTorque() const {
   if (auto* r = as<b2RevoluteJoint>(b2_)) return r->GetMaxMotorTorque();
@@ -1285,8 +1303,12 @@ double Joint::maxMotorTorque() const {
 void Joint::setMaxMotorTorque(double t) {
   if (!finite(t)) return;
   t = tame(std::abs(t));
-  if (auto* r = as<b2RevoluteJoint>(b2_)) r->SetMaxMotorTorque(f(t));
-  if (auto* w = as<b2WheelJoint>(b2_)) w->SetMaxMotorTorque(f(t));
+  if (auto* r = as<b2RevoluteJoint>(b2_))
+    r->SetMaxMotorTorque(f(t));
+  else if (auto* w = as<b2WheelJoint>(b2_))
+    w->SetMaxMotorTorque(f(t));
+  else
+    otherKind(b2_, "setMaxMotorTorque");
 }
 double Joint::maxMotorForce() const {
   if (auto* p = as<b2PrismaticJoint>(b2_)) return p->GetMaxMotorForce();
@@ -1294,7 +1316,10 @@ double Joint::maxMotorForce() const {
 }
 void Joint::setMaxMotorForce(double force) {
   if (!finite(force)) return;
-  if (auto* p = as<b2PrismaticJoint>(b2_)) p->SetMaxMotorForce(f(tame(std::abs(force))));
+  if (auto* p = as<b2PrismaticJoint>(b2_))
+    p->SetMaxMotorForce(f(tame(std::abs(force))));
+  else
+    otherKind(b2_, "setMaxMotorForce");
 }
 
 bool Joint::isLimitEnabled() const {
@@ -1304,9 +1329,14 @@ bool Joint::isLimitEnabled() const {
   return false;
 }
 void Joint::setLimitEnabled(bool on) {
-  if (auto* r = as<b2RevoluteJoint>(b2_)) r->EnableLimit(on);
-  if (auto* p = as<b2PrismaticJoint>(b2_)) p->EnableLimit(on);
-  if (auto* w = as<b2WheelJoint>(b2_)) w->EnableLimit(on);
+  if (auto* r = as<b2RevoluteJoint>(b2_))
+    r->EnableLimit(on);
+  else if (auto* p = as<b2PrismaticJoint>(b2_))
+    p->EnableLimit(on);
+  else if (auto* w = as<b2WheelJoint>(b2_))
+    w->EnableLimit(on);
+  else
+    otherKind(b2_, "setLimitEnabled");
 }
 void Joint::setLimits(double lower, double upper) {
   if (!placeValue(lower) || !placeValue(upper)) {
@@ -1314,9 +1344,14 @@ void Joint::setLimits(double lower, double upper) {
     return;
   }
   if (lower > upper) std::swap(lower, upper);
-  if (auto* r = as<b2RevoluteJoint>(b2_)) r->SetLimits(f(lower / kDeg), f(upper / kDeg));
-  if (auto* p = as<b2PrismaticJoint>(b2_)) p->SetLimits(toMetres(lower), toMetres(upper));
-  if (auto* w = as<b2WheelJoint>(b2_)) w->SetLimits(toMetres(lower), toMetres(upper));
+  if (auto* r = as<b2RevoluteJoint>(b2_))
+    r->SetLimits(f(lower / kDeg), f(upper / kDeg));
+  else if (auto* p = as<b2PrismaticJoint>(b2_))
+    p->SetLimits(toMetres(lower), toMetres(upper));
+  else if (auto* w = as<b2WheelJoint>(b2_))
+    w->SetLimits(toMetres(lower), toMetres(upper));
+  else
+    otherKind(b2_, "setLimits");
 }
 double Joint::lowerLimit() const {
   if (auto* r = as<b2RevoluteJoint>(b2_)) return r->GetLowerLimit() * kDeg;
@@ -1362,6 +1397,7 @@ void Joint::setSpring(double frequency, double dampingRatio) {
     wd->SetStiffness(stiffness);
     wd->SetDamping(damping);
   } else {
+    otherKind(b2_, "setSpring");
     return;
   }
   PhysicsAccess::setSpringMemo(*this, frequency, dampingRatio);
@@ -1382,6 +1418,8 @@ void Joint::setLength(double units) {
       d->SetMinLength(d->GetLength());
       d->SetMaxLength(d->GetLength());
     }
+  } else {
+    otherKind(b2_, "setLength");
   }
 }
 double Joint::maxForce() const {
@@ -1391,6 +1429,8 @@ double Joint::maxForce() const {
 void Joint::setMaxForce(double force) {
   if (auto* fr = as<b2FrictionJoint>(b2_))
     fr->SetMaxForce(f(nonNegative(force, "friction force", "")));
+  else
+    otherKind(b2_, "setMaxForce");
 }
 double Joint::maxTorque() const {
   if (auto* fr = as<b2FrictionJoint>(b2_)) return fr->GetMaxTorque();
@@ -1399,6 +1439,8 @@ double Joint::maxTorque() const {
 void Joint::setMaxTorque(double t) {
   if (auto* fr = as<b2FrictionJoint>(b2_))
     fr->SetMaxTorque(f(nonNegative(t, "friction torque", "")));
+  else
+    otherKind(b2_, "setMaxTorque");
 }
 double Joint::ratio() const {
   if (auto* p = as<b2PulleyJoint>(b2_)) return p->GetRatio();

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/runtime/assert.h"
 #include "engine/runtime/events.h"
 #include "engine/runtime/frame_hooks.h"
 #include "engine/runtime/runtime.h"
@@ -163,6 +164,7 @@ struct Runtime {
   Color background{0, 0, 0, 1};
   std::mt19937 rng{0};
 
+  AssertHandler assertHandler;        // empty: a failed assertion aborts
   OwnerPtr runOwner;                  // what no scene owns, dropped when the run ends
   std::vector<OwnerPtr> ownerScopes;  // innermost last
   ListenerList<void(double)> enterFrame;

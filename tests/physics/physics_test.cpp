@@ -11,6 +11,7 @@
 #include <set>
 
 #include "engine/media/polygon.h"
+#include "engine/runtime/assert.h"
 #include "tests/physics/star_outline.h"
 
 namespace {
@@ -453,6 +454,30 @@ TEST_F(PhysicsTest, AKeptBodyHandleGoesInertWhenItsBodyEnds) {
     box->removeSelf();
     other->removeSelf();
   }
+}
+
+TEST_F(PhysicsTest, ASetterOfAnotherJointKindAssertsAndChangesNothing) {
+  std::vector<std::string> failed;
+  AssertHandler old =
+      setAssertHandler([&](const std::string& what, const char*, int) { failed.push_back(what); });
+  auto a = newRect(100, 100, 20, 20, root.get());
+  auto b = newRect(130, 100, 20, 20, root.get());
+  addBody(*a, BodyType::Dynamic);
+  addBody(*b, BodyType::Dynamic);
+  auto weld = newWeldJoint(*a, *b, {115, 100});
+  ASSERT_TRUE(weld);
+  weld->setMotorSpeed(90);
+  weld->setLimits(-10, 10);
+  weld->setLength(40);
+  EXPECT_EQ(weld->motorSpeed(), 0);
+  EXPECT_EQ(weld->upperLimit(), 0);
+  EXPECT_EQ(failed.size(), kAssertionsOn ? 3u : 0u);
+  weld->setSpring(4, 0.5);  // a weld's own setter
+  EXPECT_EQ(failed.size(), kAssertionsOn ? 3u : 0u);
+  weld->removeSelf();
+  weld->setMotorSpeed(90);  // a removed joint may be told anything
+  EXPECT_EQ(failed.size(), kAssertionsOn ? 3u : 0u);
+  setAssertHandler(std::move(old));
 }
 
 TEST_F(PhysicsTest, PauseStopsTheFrameStepButKeepsBodies) {
