@@ -281,7 +281,7 @@ void DrawScene::buildControlBar() {
     const bool mirrored = c.mirrored;
     o.onEvent = [this, key, mirrored](const ButtonEvent& e) {
       eng::ObjectPtr s = selectedSticker();
-      if (e.phase == "press") {
+      if (e.phase == ButtonPhase::Press) {
         if (!s) return true;
         if (key == "control_scale_big") {
           startRepeat([](eng::DisplayObject& o) {
@@ -354,7 +354,7 @@ void DrawScene::buildCornerButtons() {
     o.touchSizeScale = 1;
     const std::string name = key;
     o.onEvent = [this, name](const ButtonEvent& e) {
-      if (e.phase == "release") onCorner(name);
+      if (e.phase == ButtonPhase::Release) onCorner(name);
       return true;
     };
     ButtonPtr b = newButton(o);

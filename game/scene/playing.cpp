@@ -30,6 +30,7 @@
 #include "game/scene/helper/film_grain.h"
 #include "game/scene/helper/flights.h"
 #include "game/scene/helper/image.h"
+#include "game/scene/helper/sound_ids.h"
 #include "game/scene/helper/sound_list.h"
 #include "game/scene/loading.h"
 #include "game/scene/status/fail.h"
@@ -39,7 +40,6 @@
 
 namespace {
 
-constexpr int kEngineSound = 52, kDriveSound = 53, kStarSound = 57, kWinSound = 56, kHorn = 58;
 constexpr int kTotalLevel = 12;
 
 int channelFor(int sound) {
@@ -311,8 +311,8 @@ void PlayingScene::buildButtons() {
   turnOpts.over = "turn";
   turnOpts.overScale = 0.95;
   turnOpts.onEvent = [this](const ButtonEvent& e) {
-    if (e.phase == "press") pressTurn();
-    if (e.phase == "release") releaseTurn();
+    if (e.phase == ButtonPhase::Press) pressTurn();
+    if (e.phase == ButtonPhase::Release) releaseTurn();
     return true;
   };
   turn_ = newButton(turnOpts);
@@ -331,7 +331,7 @@ void PlayingScene::buildButtons() {
   hornOpts.over = "horn";
   hornOpts.overScale = 0.95;
   hornOpts.onEvent = [](const ButtonEvent& e) {
-    if (e.phase == "press" && mySoundLoader) mySoundLoader->play(kHorn);
+    if (e.phase == ButtonPhase::Press && mySoundLoader) mySoundLoader->play(sound_id::kHorn);
     return true;
   };
   horn_ = newButton(hornOpts);
@@ -397,9 +397,9 @@ void PlayingScene::touch(const eng::TouchEvent& e) {
 void PlayingScene::setDrive(int direction) {
   drive_ = direction;
   if (direction == 0) {
-    stopSound(kDriveSound);
+    stopSound(sound_id::kDrive);
   } else {
-    loopUnlessPlaying(kDriveSound, 500);
+    loopUnlessPlaying(sound_id::kDrive, 500);
   }
 }
 
@@ -423,7 +423,7 @@ bool PlayingScene::key(const eng::KeyEvent& k) {
       if (!k.down) releaseTurn();
       return true;
     case DriveAction::Horn:
-      if (k.down && running() && mySoundLoader) mySoundLoader->play(kHorn);
+      if (k.down && running() && mySoundLoader) mySoundLoader->play(sound_id::kHorn);
       return true;
     case DriveAction::Pause:
       if (!k.down) return true;
@@ -485,7 +485,7 @@ int PlayingScene::playLevelMusic() {
       mySoundLoader->play(
           music, {{"channel", eng::audio::kMusicChannel}, {"loops", -1}, {"fadein", 1000}});
   }
-  loopUnlessPlaying(kEngineSound, 500);
+  loopUnlessPlaying(sound_id::kEngine, 500);
   return music;
 }
 
@@ -495,8 +495,8 @@ void PlayingScene::win() {
   heldKeys_.clear();
   eng::physics::pause();
   stopStickers();
-  stopSound(kEngineSound);
-  stopSound(kDriveSound);
+  stopSound(sound_id::kEngine);
+  stopSound(sound_id::kDrive);
   eng::audio::stop(eng::audio::kMusicChannel);
   const int seconds = run_.clock.wholeSeconds(eng::nowMs());
   eng::print("spendTime " + std::to_string(seconds));
@@ -554,7 +554,7 @@ void PlayingScene::revealStar(size_t k) {
   }
   eng::ObjectPtr star = win_->starsList[k];
   star->alpha = 1;
-  if (mySoundLoader) mySoundLoader->play(kStarSound);
+  if (mySoundLoader) mySoundLoader->play(sound_id::kStar);
   eng::TweenParams grow;
   grow.time = 400;
   grow.xScale = grow.yScale = star->fields.value("originScale", 1.0);
@@ -576,7 +576,7 @@ void PlayingScene::finishReveal() {
   } else {
     win_->win_restart->x = win_->win_next->x;
   }
-  if (mySoundLoader) mySoundLoader->play(kWinSound);
+  if (mySoundLoader) mySoundLoader->play(sound_id::kWin);
 }
 
 void PlayingScene::hazard(const eng::CollisionEvent& e) {
@@ -585,8 +585,8 @@ void PlayingScene::hazard(const eng::CollisionEvent& e) {
   isColliedDanger_ = true;
   drive_ = 0;
   heldKeys_.clear();
-  stopSound(kEngineSound);
-  stopSound(kDriveSound);
+  stopSound(sound_id::kEngine);
+  stopSound(sound_id::kDrive);
   eng::audio::stop(eng::audio::kMusicChannel);
   eng::physics::pause();
   Game->stop();
@@ -599,8 +599,8 @@ void PlayingScene::pause() {
   drive_ = 0;
   heldKeys_.clear();
   stopStickers();
-  stopSound(kEngineSound);
-  stopSound(kDriveSound);
+  stopSound(sound_id::kEngine);
+  stopSound(sound_id::kDrive);
   eng::audio::pause(eng::audio::kMusicChannel);
   eng::physics::pause();
   Game->stop();
@@ -620,7 +620,7 @@ void PlayingScene::resume() {
   eng::audio::resume(eng::audio::kMusicChannel);
   eng::physics::start();
   startStickers();
-  loopUnlessPlaying(kEngineSound, 500);
+  loopUnlessPlaying(sound_id::kEngine, 500);
 }
 
 void PlayingScene::goHome() {
@@ -673,7 +673,7 @@ void PlayingScene::teardown() {
   lateFrame_.cancel();
   touch_.cancel();
   keys_.cancel();
-  stopSound(kDriveSound);
+  stopSound(sound_id::kDrive);
   if (floater_) floater_->clear();
   if (carBuilt_) car_.destroyTrain();
   removeCourse(course_);

@@ -15,6 +15,7 @@
 
 #include "engine/media/picture.h"
 #include "game/scene/helper/image_rows.h"
+#include "game/scene/helper/sound_list.h"
 #include "game/scene/helper/table_list.h"
 
 namespace {
@@ -57,15 +58,13 @@ std::vector<std::string> screenKeys() {
   return keys;
 }
 
-// Sound ids of the game's sound table.
-const std::set<int> kSoundIds = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 21,
-                                 22, 29, 31, 32, 33, 36, 41, 51, 52, 53, 55, 56, 57, 58, 59};
-
 fs::path resFile(const ImageEntry& row, const std::string& key, const std::string& suffix) {
   return fs::path(GRUMBCAR_RES_DIR) / (row.path + key + suffix + ".png");
 }
 
-bool isFileKind(const ImageEntry& row) { return row.type == kImage || row.type == kImage2; }
+bool isFileKind(const ImageEntry& row) {
+  return row.type == ImageKind::Image || row.type == ImageKind::Image2;
+}
 
 TEST(InterfaceArt, EveryScreenKeyHasARow) {
   auto rows = uiImageRows();
@@ -104,14 +103,14 @@ TEST(InterfaceArt, FixedRowsKeepTheirKindFolderAndSize) {
   for (const Fixed& f : fixed) {
     ASSERT_TRUE(rows.count(f.key)) << f.key;
     const ImageEntry& row = rows.at(f.key);
-    EXPECT_EQ(row.type, kImage2) << f.key;
+    EXPECT_EQ(row.type, ImageKind::Image2) << f.key;
     EXPECT_EQ(row.path, f.path) << f.key;
     EXPECT_EQ(row.w.value_or(0), f.w) << f.key;
     EXPECT_EQ(row.h.value_or(0), f.h) << f.key;
   }
   EXPECT_EQ(rows.at("calc_num1").tiedAudioId, 1);
   const ImageEntry& test = rows.at("test");
-  EXPECT_EQ(test.type, kShapeRect);
+  EXPECT_EQ(test.type, ImageKind::ShapeRect);
   EXPECT_EQ(test.width, 30);
   EXPECT_EQ(test.height, 30);
   EXPECT_EQ(test.size, 6);
@@ -128,7 +127,7 @@ TEST(InterfaceArt, FolderRowsEndWithASlash) {
 TEST(InterfaceArt, TiedSoundsAreSoundsOfTheGame) {
   for (const auto& [key, row] : uiImageRows()) {
     if (row.tiedAudioId) {
-      EXPECT_TRUE(kSoundIds.count(*row.tiedAudioId)) << key;
+      EXPECT_TRUE(SoundCatalogue(nullptr).soundList.count(*row.tiedAudioId)) << key;
     }
   }
 }
@@ -147,7 +146,7 @@ TEST(InterfaceArt, EveryPictureHasBothVariantsTheHdOneTwiceAsLarge) {
 
 TEST(InterfaceArt, StretchedPicturesHaveTheShapeOfTheirRow) {
   for (const auto& [key, row] : uiImageRows()) {
-    if (row.type != kImage2) continue;
+    if (row.type != ImageKind::Image2) continue;
     int w = 0, h = 0;
     ASSERT_TRUE(eng::pictureSize(resFile(row, key, "-hd").string(), &w, &h)) << key;
     double fileAspect = double(w) / h, rowAspect = *row.w / *row.h;

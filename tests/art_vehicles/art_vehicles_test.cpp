@@ -312,17 +312,18 @@ TEST(VehicleRows, EveryCarPartHasItsRowAndBothFiles) {
   const auto rows = vehicleImageRows();
   struct Family {
     std::string prefix;
-    int from, to, kind;
+    int from, to;
+    ImageKind kind;
     std::string folder;
   };
   const std::vector<Family> families{
-      {"wheel", 1, 8, kImage, "assets/images/drawUI/wheel/"},
-      {"icon_wheel", 1, 8, kImage, "assets/images/drawUI/icon/"},
-      {"paster", 1, 4, kImage, "assets/images/drawUI/paster/"},
-      {"icon_paster", 1, 14, kImage, "assets/images/drawUI/icon/"},
-      {"ani_paster", 5, 14, kAnimationSprite, ""},
-      {"g", 1, 12, kImage, "assets/images/paint/guide/"},
-      {"t", 1, 12, kImage, "assets/images/paint/model/"},
+      {"wheel", 1, 8, ImageKind::Image, "assets/images/drawUI/wheel/"},
+      {"icon_wheel", 1, 8, ImageKind::Image, "assets/images/drawUI/icon/"},
+      {"paster", 1, 4, ImageKind::Image, "assets/images/drawUI/paster/"},
+      {"icon_paster", 1, 14, ImageKind::Image, "assets/images/drawUI/icon/"},
+      {"ani_paster", 5, 14, ImageKind::AnimationSprite, ""},
+      {"g", 1, 12, ImageKind::Image, "assets/images/paint/guide/"},
+      {"t", 1, 12, ImageKind::Image, "assets/images/paint/model/"},
   };
   for (const Family& fam : families)
     for (int i = fam.from; i <= fam.to; ++i) {
@@ -336,7 +337,7 @@ TEST(VehicleRows, EveryCarPartHasItsRowAndBothFiles) {
         EXPECT_EQ(e.tiedAudioId, std::optional<int>(13)) << key;
       }
       std::string picture = e.path + key + ".png";
-      if (fam.kind == kAnimationSprite) {
+      if (fam.kind == ImageKind::AnimationSprite) {
         EXPECT_EQ(e.sheetName, "sheet_paster" + std::to_string(i));
         EXPECT_EQ(e.sequencePath, "assets/images/drawUI/Animations/");
         EXPECT_FALSE(animationSequences(e.sequencePath + key).empty()) << key;

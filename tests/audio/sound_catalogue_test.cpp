@@ -26,7 +26,7 @@ class Catalogue : public ::testing::Test {
     SoundCatalogue names;
     for (const auto& [id, e] : names.soundList)
       audiotest::writeFile(dir_ / "sound" / (e.name + ".mp3"),
-                           audiotest::mp3Frames(e.type == 2 ? 50 : 25));
+                           audiotest::mp3Frames(e.type == SoundKind::Music ? 50 : 25));
     registry_ = std::make_unique<eng::SoundRegistry>();
     cat_ = std::make_unique<SoundCatalogue>(registry_.get());
     cat_->loadSounds();
@@ -56,14 +56,16 @@ TEST(SoundList, TableHoldsEveryIdWithItsDefaults) {
   struct Row {
     int id;
     const char* name;
-    int type;
+    SoundKind type;
     std::optional<int> channel;
     std::optional<double> volume;
   } rows[] = {
-      {6, "fanye", 1, {}, {}},   {21, "drawingMove", 1, {}, {}}, {29, "cover", 2, 1, 0.7},
-      {31, "night", 2, 1, 0.6},  {41, "normal", 2, 1, 0.8},      {36, "delete", 1, {}, 0.5},
-      {51, "props_1", 1, {}, 1}, {53, "drive", 1, {}, 0.5},      {57, "stars2", 1, {}, 0.5},
-      {59, "bat", 1, {}, 1},     {22, "button_1", 1, {}, {}},    {13, "props_13", 1, {}, {}}};
+      {6, "fanye", SoundKind::Effect, {}, {}},     {21, "drawingMove", SoundKind::Effect, {}, {}},
+      {29, "cover", SoundKind::Music, 1, 0.7},     {31, "night", SoundKind::Music, 1, 0.6},
+      {41, "normal", SoundKind::Music, 1, 0.8},    {36, "delete", SoundKind::Effect, {}, 0.5},
+      {51, "props_1", SoundKind::Effect, {}, 1},   {53, "drive", SoundKind::Effect, {}, 0.5},
+      {57, "stars2", SoundKind::Effect, {}, 0.5},  {59, "bat", SoundKind::Effect, {}, 1},
+      {22, "button_1", SoundKind::Effect, {}, {}}, {13, "props_13", SoundKind::Effect, {}, {}}};
   for (const Row& r : rows) {
     const SoundEntry& e = c.soundList.at(r.id);
     EXPECT_EQ(e.name, r.name) << r.id;

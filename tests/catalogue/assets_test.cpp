@@ -24,7 +24,7 @@ class Assets : public ::testing::Test {
 TEST_F(Assets, EveryPictureRowHasItsFile) {
   ImageCatalogue cat;
   for (const auto& [key, row] : cat.namePathHashtable) {
-    if (row.type != kImage && row.type != kImage2) continue;
+    if (row.type != ImageKind::Image && row.type != ImageKind::Image2) continue;
     std::string file = row.path + key + ".png";
     eng::PictureVariant plain = eng::pictureVariantFor(file, "", "", 1);
     EXPECT_FALSE(plain.fullPath.empty()) << file;

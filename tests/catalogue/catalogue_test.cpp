@@ -25,7 +25,7 @@ class Catalogue : public ::testing::Test {
     eng::setFolderPath(eng::Folder::Resource, dir_.string());
     // The animated sticker family, as the item catalogues name it.
     for (int n = 5; n <= 14; ++n) {
-      ImageEntry e = row(kAnimationSprite);
+      ImageEntry e = row(ImageKind::AnimationSprite);
       e.sheetName = "sheet_paster" + std::to_string(n);
       e.sequencePath = "assets/images/drawUI/Animations/";
       cat_.namePathHashtable["ani_paster" + std::to_string(n)] = e;
@@ -42,7 +42,7 @@ class Catalogue : public ::testing::Test {
     img.rgba.assign(size_t(w) * h, 0xff808080u);
     ASSERT_TRUE(eng::savePixelsPNG(img, (dir_ / rel).string()));
   }
-  static ImageEntry row(int type) {
+  static ImageEntry row(ImageKind type) {
     ImageEntry e;
     e.type = type;
     return e;
@@ -54,7 +54,7 @@ class Catalogue : public ::testing::Test {
 
 TEST_F(Catalogue, ImageRowTakesItsSizeFromTheFile) {
   writePicture("assets/t/plain.png", 37, 23);
-  ImageEntry e = row(kImage);
+  ImageEntry e = row(ImageKind::Image);
   e.path = "assets/t/";
   e.tiedAudioId = 12;
   cat_.namePathHashtable["plain"] = e;
@@ -113,7 +113,7 @@ TEST_F(Catalogue, TestPlaceholdersShareTheirFillButNotTheirOutline) {
 
 TEST_F(Catalogue, SheetKindsNeedTheSheetsFirst) {
   EXPECT_EQ(cat_.createImage("ani_paster5"), nullptr);
-  ImageEntry still = row(kImgSprite);
+  ImageEntry still = row(ImageKind::ImgSprite);
   still.sheetName = "sheet_paster13";
   cat_.namePathHashtable["paster15"] = still;
   EXPECT_EQ(cat_.createImage("paster15"), nullptr);
@@ -124,7 +124,7 @@ TEST_F(Catalogue, SharedFrameNameResolvesInEachSheet) {
   for (int n : {13, 14}) {
     SCOPED_TRACE(n);
     const std::string sheet = "sheet_paster" + std::to_string(n);
-    ImageEntry still = row(kImgSprite);
+    ImageEntry still = row(ImageKind::ImgSprite);
     still.sheetName = sheet;
     cat_.namePathHashtable["paster15"] = still;
     auto img = std::dynamic_pointer_cast<eng::Image>(cat_.createImage("paster15"));
@@ -193,7 +193,7 @@ TEST_F(Catalogue, AnimatedStickersGetTheirSheetAndSequence) {
 
 TEST_F(Catalogue, StartUpWarmsTheBrushesOffScreen) {
   writePicture("assets/t/held.png", 8, 8);
-  ImageEntry init = row(kImage2);
+  ImageEntry init = row(ImageKind::Image2);
   init.path = "assets/t/";
   init.w = 20;
   init.h = 10;
@@ -235,27 +235,27 @@ TEST_F(Catalogue, RowsTheCanvasAndKeypadReadAreFixed) {
     SCOPED_TRACE(c.key);
     ASSERT_TRUE(fresh.namePathHashtable.count(c.key));
     const ImageEntry& e = fresh.namePathHashtable.at(c.key);
-    EXPECT_EQ(e.type, kImage2);
+    EXPECT_EQ(e.type, ImageKind::Image2);
     EXPECT_EQ(e.path, c.path);
     EXPECT_EQ(e.w, c.w);
     EXPECT_EQ(e.h, c.h);
     EXPECT_EQ(e.tiedAudioId, c.sound);
   }
   const ImageEntry& test = fresh.namePathHashtable.at("test");
-  EXPECT_EQ(test.type, kShapeRect);
+  EXPECT_EQ(test.type, ImageKind::ShapeRect);
   EXPECT_EQ(test.width, 30);
   EXPECT_EQ(test.height, 30);
   EXPECT_EQ(test.size, 6);
 }
 
 TEST_F(Catalogue, BadRowsNeverLeaveTheScreenWithoutAPicture) {
-  cat_.namePathHashtable["weird"] = row(9);
+  cat_.namePathHashtable["weird"] = row(static_cast<ImageKind>(9));
   EXPECT_EQ(cat_.createImage("weird"), nullptr);
   auto unknown = cat_.createImage("no_such_key");
   ASSERT_TRUE(unknown);
   EXPECT_EQ(unknown->name, "no_such_key");
   EXPECT_GT(unknown->contentBounds().width(), 0);
-  ImageEntry lost = row(kImage);
+  ImageEntry lost = row(ImageKind::Image);
   lost.path = "assets/t/";
   cat_.namePathHashtable["lost"] = lost;
   auto missing = cat_.createImage("lost");

@@ -222,7 +222,7 @@ TEST(SoundTable, EveryCatalogueNameHasItsFileCase) {
     const SoundCase* found = nullptr;
     for (const auto& s : kSounds) found = entry.name == s.name ? &s : found;
     ASSERT_NE(found, nullptr) << entry.name;
-    EXPECT_EQ(entry.type == 2, found->use == Use::Music) << entry.name;
+    EXPECT_EQ(entry.type == SoundKind::Music, found->use == Use::Music) << entry.name;
   }
 }
 

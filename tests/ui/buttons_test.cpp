@@ -43,7 +43,7 @@ class Buttons : public UiTest {
   static bool pressedShown(const ButtonGroup& b) {
     return b.pressedFace->isVisible && !b.restingFace->isVisible;
   }
-  std::vector<std::string> phases;
+  std::vector<ButtonPhase> phases;
   std::vector<ButtonGroup*> targets;
   std::vector<Phase> beneath;
 };
@@ -62,7 +62,7 @@ TEST_F(Buttons, PressSlideOffSlideBackLift) {
   touch(Phase::Ended, 250, 165);
   EXPECT_FALSE(pressedShown(*b));
   EXPECT_TRUE(b->restingFace->isVisible);
-  EXPECT_EQ(phases, (std::vector<std::string>{"press", "release"}));
+  EXPECT_EQ(phases, (std::vector<ButtonPhase>{ButtonPhase::Press, ButtonPhase::Release}));
   EXPECT_EQ(targets, (std::vector<ButtonGroup*>{b.get(), b.get()}));
   EXPECT_FALSE(b->isFocus);
   EXPECT_EQ(eng::focusOf(1), nullptr);
@@ -85,7 +85,7 @@ TEST_F(Buttons, ATouchAnotherObjectTakesOverLeavesTheButtonAtRest) {
   EXPECT_EQ(eng::focusOf(1), page.get());
   touch(Phase::Moved, 100, 160);
   touch(Phase::Ended, 240, 160);
-  EXPECT_EQ(phases, (std::vector<std::string>{"press"}));
+  EXPECT_EQ(phases, (std::vector<ButtonPhase>{ButtonPhase::Press}));
   EXPECT_EQ(pageSaw, (std::vector<Phase>{Phase::Began, Phase::Moved, Phase::Ended}));
   EXPECT_EQ(eng::focusOf(1), nullptr);
 }
@@ -95,14 +95,14 @@ TEST_F(Buttons, PressSlideOffLiftGivesNoRelease) {
   touch(Phase::Began, 240, 160);
   touch(Phase::Moved, 400, 300);
   touch(Phase::Ended, 400, 300);
-  EXPECT_EQ(phases, (std::vector<std::string>{"press"}));
+  EXPECT_EQ(phases, (std::vector<ButtonPhase>{ButtonPhase::Press}));
   EXPECT_TRUE(b->restingFace->isVisible);
   EXPECT_FALSE(b->pressedFace->isVisible);
   EXPECT_FALSE(b->isFocus);
 
   touch(Phase::Began, 240, 160, 2);
   touch(Phase::Cancelled, 240, 160, 2);
-  EXPECT_EQ(phases, (std::vector<std::string>{"press", "press"}));
+  EXPECT_EQ(phases, (std::vector<ButtonPhase>{ButtonPhase::Press, ButtonPhase::Press}));
   EXPECT_TRUE(b->restingFace->isVisible);
 }
 
@@ -184,14 +184,14 @@ TEST_F(Buttons, TouchStartsOnVisibleFaceButInsideMeansTheWholeBounds) {
   touch(Phase::Moved, 240 + 30.5, 160);
   EXPECT_FALSE(pressedShown(*b));
   touch(Phase::Ended, 240 - 30, 160 - 12);
-  EXPECT_EQ(phases, (std::vector<std::string>{"press", "release"}));
+  EXPECT_EQ(phases, (std::vector<ButtonPhase>{ButtonPhase::Press, ButtonPhase::Release}));
 }
 
 TEST_F(Buttons, SecondFingerWaitsButATakenOverTouchFreesTheButton) {
   ButtonPtr b = button();
   touch(Phase::Began, 240, 160, 1);
   touch(Phase::Began, 245, 160, 2);
-  EXPECT_EQ(phases, (std::vector<std::string>{"press"})) << "held by the first finger";
+  EXPECT_EQ(phases, (std::vector<ButtonPhase>{ButtonPhase::Press})) << "held by the first finger";
   touch(Phase::Ended, 245, 160, 2);
   // A page under the button takes the first finger over; its end never reaches the button.
   auto page = eng::newRect(240, 160, 480, 320, &eng::stage());
@@ -199,7 +199,8 @@ TEST_F(Buttons, SecondFingerWaitsButATakenOverTouchFreesTheButton) {
   touch(Phase::Ended, 240, 160, 1);
   touch(Phase::Began, 240, 160, 3);
   touch(Phase::Ended, 240, 160, 3);
-  EXPECT_EQ(phases, (std::vector<std::string>{"press", "press", "release"}));
+  EXPECT_EQ(phases, (std::vector<ButtonPhase>{ButtonPhase::Press, ButtonPhase::Press,
+                                              ButtonPhase::Release}));
 }
 
 TEST_F(Buttons, PressRecordsTheButtonAsItsGroupsFocusChild) {
@@ -245,7 +246,7 @@ TEST_F(GroupButtons, KeypadKeySoundsItsSecondPicture) {
   EXPECT_FALSE(sounding("button_2"));
   EXPECT_TRUE(pressedShown(*b));
   touch(Phase::Ended, 240, 160);
-  EXPECT_EQ(phases, (std::vector<std::string>{"press", "release"}));
+  EXPECT_EQ(phases, (std::vector<ButtonPhase>{ButtonPhase::Press, ButtonPhase::Release}));
 }
 
 TEST_F(GroupButtons, OnePictureKeySoundsThatPicture) {
@@ -297,7 +298,7 @@ class SwipePage : public Buttons {
 
 TEST_F(SwipePage, DraggedCellIsResetAndNeverReleased) {
   touch(Phase::Began, 240, 160);
-  EXPECT_EQ(phases, (std::vector<std::string>{"press"}));
+  EXPECT_EQ(phases, (std::vector<ButtonPhase>{ButtonPhase::Press}));
   EXPECT_TRUE(pressedShown(*cell));
   EXPECT_EQ(focusChildOf(*page), cell);
   EXPECT_NE(eng::focusOf(1), cell.get());
@@ -306,14 +307,14 @@ TEST_F(SwipePage, DraggedCellIsResetAndNeverReleased) {
   EXPECT_FALSE(pressedShown(*cell));
   EXPECT_TRUE(cell->restingFace->isVisible);
   touch(Phase::Ended, 240, 160);
-  EXPECT_EQ(phases, (std::vector<std::string>{"press"}));
+  EXPECT_EQ(phases, (std::vector<ButtonPhase>{ButtonPhase::Press}));
   EXPECT_FALSE(sounding("props_13"));
 }
 
 TEST_F(SwipePage, TapReleasesWithTheFirstPicturesSound) {
   touch(Phase::Began, 240, 160);
   touch(Phase::Ended, 241, 160);
-  EXPECT_EQ(phases, (std::vector<std::string>{"press", "release"}));
+  EXPECT_EQ(phases, (std::vector<ButtonPhase>{ButtonPhase::Press, ButtonPhase::Release}));
   EXPECT_TRUE(sounding("props_13"));
   EXPECT_TRUE(cell->restingFace->isVisible);
   EXPECT_FALSE(cell->pressedFace->isVisible);
@@ -330,7 +331,7 @@ TEST_F(GroupButtons, FilePicturesComeAtTheirNaturalSizeFromTheirFolder) {
   px.rgba.assign(size_t(px.w * px.h), 0xFF0000FFu);
   ASSERT_TRUE(eng::savePixelsPNG(px, eng::pathFor("car_s.png", eng::Folder::Documents)));
   for (std::string area : {std::string("documents"), eng::folderPath(eng::Folder::Documents)}) {
-    std::vector<PictureRecord> thumb = {{"car_s.png", 2, area}};
+    std::vector<PictureRecord> thumb = {{"car_s.png", PictureKind::File, area}};
     thumb[0].xScale = 2;
     GroupButtonOptions o;
     o.defaultList = &thumb;

@@ -60,7 +60,7 @@ class UiTest : public ::testing::Test {
 
   static void rect(const std::string& key, double w, double h, std::optional<int> sound = {}) {
     ImageEntry e;
-    e.type = kShapeRect;
+    e.type = ImageKind::ShapeRect;
     e.width = w;
     e.height = h;
     e.size = 6;

@@ -8,11 +8,11 @@
 #include "engine/runtime/transition.h"
 #include "game/globals.h"
 #include "game/scene/helper/animater.h"
+#include "game/scene/helper/sound_ids.h"
 #include "game/scene/helper/sound_list.h"
 
 namespace {
 
-constexpr int kBatSound = 59;
 constexpr double kFlightMs = 5000;
 
 struct BatFlight {
@@ -55,10 +55,10 @@ void launchBatFlight(eng::Group& creatures) {
     eng::transition::to(bat, move);
   }
   if (!mySoundLoader) return;
-  mySoundLoader->play(kBatSound);
-  const int channel = mySoundLoader->findTargetChannel(kBatSound).value_or(2);
+  mySoundLoader->play(sound_id::kBat);
+  const int channel = mySoundLoader->findTargetChannel(sound_id::kBat).value_or(2);
   if (!eng::audio::isChannelPlaying(channel)) {
-    mySoundLoader->play(kBatSound, {{"channel", channel}, {"loops", -1}, {"fadein", 500}});
+    mySoundLoader->play(sound_id::kBat, {{"channel", channel}, {"loops", -1}, {"fadein", 500}});
   }
   eng::audio::fadeOut(channel, kFlightMs);
 }

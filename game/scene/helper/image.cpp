@@ -15,7 +15,7 @@ const char* kStickerFolder = "assets/images/drawUI/paster/";
 
 ImageEntry image2Row(const std::string& path, double w, double h) {
   ImageEntry e;
-  e.type = kImage2;
+  e.type = ImageKind::Image2;
   e.path = path;
   e.w = w;
   e.h = h;
@@ -26,7 +26,7 @@ ImageEntry image2Row(const std::string& path, double w, double h) {
 std::map<std::string, ImageEntry> fixedRows() {
   std::map<std::string, ImageEntry> rows;
   ImageEntry test;
-  test.type = kShapeRect;
+  test.type = ImageKind::ShapeRect;
   test.width = 30;
   test.height = 30;
   test.size = 6;
@@ -101,7 +101,7 @@ eng::ObjectPtr ImageCatalogue::createImage(const std::string& key) {
   } else {
     const ImageEntry& row = it->second;
     switch (row.type) {
-      case kImage: {
+      case ImageKind::Image: {
         const std::string& suffix = eng::metrics().imageSuffix;
         auto size = measureImage(row.path, key, suffix, config::variantFactor(suffix));
         if (!size) {
@@ -112,7 +112,7 @@ eng::ObjectPtr ImageCatalogue::createImage(const std::string& key) {
         }
         break;
       }
-      case kImage2: {
+      case ImageKind::Image2: {
         double w = row.w.value_or(0), h = row.h.value_or(0);
         if (eng::pictureVariant(row.path + key + ".png").fullPath.empty()) {
           eng::print("Image file missing: " + row.path + key + ".png");
@@ -122,11 +122,11 @@ eng::ObjectPtr ImageCatalogue::createImage(const std::string& key) {
         }
         break;
       }
-      case kShapeRect:
+      case ImageKind::ShapeRect:
         obj = framedRect(key, row.width, row.height, row.size,
                          row.fillColor.value_or(eng::Color{0.95f, 0.95f, 0.95f, 1}));
         break;
-      case kShapeCircle: {
+      case ImageKind::ShapeCircle: {
         auto g = eng::newGroup();
         auto c = eng::newCircle(0, 0, row.radius, g.get());
         c->strokeWidth = 2;
@@ -136,8 +136,8 @@ eng::ObjectPtr ImageCatalogue::createImage(const std::string& key) {
         obj = g;
         break;
       }
-      case kAnimationSprite:
-      case kImgSprite: {
+      case ImageKind::AnimationSprite:
+      case ImageKind::ImgSprite: {
         if (!sheetsReady_) {
           eng::print("Image sheets are not built yet: " + key);
           return nullptr;
@@ -149,7 +149,7 @@ eng::ObjectPtr ImageCatalogue::createImage(const std::string& key) {
           break;
         }
         const SheetRow& sheet = sheetIt->second;
-        if (row.type == kAnimationSprite) {
+        if (row.type == ImageKind::AnimationSprite) {
           auto seqs = animationSequences(row.sequencePath + key);
           auto seq = seqs.find(key);
           if (seq == seqs.end()) {

@@ -7,17 +7,17 @@
 
 #include "engine/display/display_object.h"
 
-enum ImageKind {
-  kImage = 1,
-  kShapeRect = 2,
-  kShapeCircle = 3,
-  kAnimationSprite = 4,
-  kImgSprite = 5,
-  kImage2 = 6
+enum class ImageKind {
+  Image = 1,        // a picture file
+  ShapeRect = 2,    // a filled rectangle
+  ShapeCircle = 3,  // a filled circle
+  AnimationSprite = 4,
+  ImgSprite = 5,  // one frame of a sheet
+  Image2 = 6      // a picture file of a given size
 };
 
 struct ImageEntry {
-  int type = kImage;
+  ImageKind type = ImageKind::Image;
   std::string path;              // folder ending in "/"; the file is path + key + ".png"
   std::optional<double> w, h;    // logical size (image2 and isInit rows)
   double width = 0, height = 0;  // shapeRect size

@@ -2,6 +2,7 @@
 #include <optional>
 
 #include "game/scene/helper/image_rows.h"
+#include "game/scene/helper/sound_ids.h"
 
 namespace {
 
@@ -33,12 +34,11 @@ constexpr int kPause = 15;
 constexpr int kMusicOn = 4;
 constexpr int kMusicOff = 5;
 constexpr int kTurn = 51;
-constexpr int kGallerySound = 33;
 constexpr int kParents = 22;
 
 ImageEntry image(const char* path, std::optional<int> sound = std::nullopt) {
   ImageEntry e;
-  e.type = kImage;
+  e.type = ImageKind::Image;
   e.path = path;
   e.tiedAudioId = sound;
   return e;
@@ -46,7 +46,7 @@ ImageEntry image(const char* path, std::optional<int> sound = std::nullopt) {
 
 ImageEntry image2(const char* path, double w, double h, std::optional<int> sound = std::nullopt) {
   ImageEntry e = image(path, sound);
-  e.type = kImage2;
+  e.type = ImageKind::Image2;
   e.w = w;
   e.h = h;
   return e;
@@ -59,7 +59,7 @@ std::map<std::string, ImageEntry> uiImageRows() {
   auto put = [&rows](const std::string& key, ImageEntry e) { rows[key] = std::move(e); };
 
   ImageEntry test;
-  test.type = kShapeRect;
+  test.type = ImageKind::ShapeRect;
   test.width = 30;
   test.height = 30;
   test.size = 6;
@@ -107,7 +107,7 @@ std::map<std::string, ImageEntry> uiImageRows() {
     put(key, image(kHome));
   }
   put("cover_start", image(kHome, kGo));
-  put("cover_gallery", image(kHome, kGallerySound));
+  put("cover_gallery", image(kHome, sound_id::kGallery));
   put("cover_parent", image(kHome, kParents));
 
   // Driving: backdrop, frame and buttons.

@@ -2,17 +2,17 @@
 #include <string>
 
 #include "game/scene/helper/image_rows.h"
+#include "game/scene/helper/sound_ids.h"
 
 namespace {
 
-// Picking a wheel or a sticker up in the designer makes this sound.
-constexpr int kPropSound = 13;
-// A template cell of the picker sounds the tap of the thumbnail it shows.
-constexpr int kTapSound = 1;
+// Picking a wheel or a sticker up in the designer makes the prop sound; a template cell of the
+// picker sounds the tap of the thumbnail it shows.
+using sound_id::kProp, sound_id::kTap;
 
 ImageEntry picture(const std::string& folder, std::optional<int> sound = std::nullopt) {
   ImageEntry e;
-  e.type = kImage;
+  e.type = ImageKind::Image;
   e.path = folder;
   e.tiedAudioId = sound;
   return e;
@@ -26,23 +26,22 @@ std::map<std::string, ImageEntry> vehicleImageRows() {
   const std::string icons = "assets/images/drawUI/icon/";
   const std::string stickers = "assets/images/drawUI/paster/";
   for (int i = 1; i <= 8; ++i) {
-    rows["wheel" + std::to_string(i)] = picture(wheels, kPropSound);
-    rows["icon_wheel" + std::to_string(i)] = picture(icons, kPropSound);
+    rows["wheel" + std::to_string(i)] = picture(wheels, kProp);
+    rows["icon_wheel" + std::to_string(i)] = picture(icons, kProp);
   }
-  for (int i = 1; i <= 14; ++i)
-    rows["icon_paster" + std::to_string(i)] = picture(icons, kPropSound);
-  for (int i = 1; i <= 4; ++i) rows["paster" + std::to_string(i)] = picture(stickers, kPropSound);
+  for (int i = 1; i <= 14; ++i) rows["icon_paster" + std::to_string(i)] = picture(icons, kProp);
+  for (int i = 1; i <= 4; ++i) rows["paster" + std::to_string(i)] = picture(stickers, kProp);
   for (int i = 5; i <= 14; ++i) {
     ImageEntry e;
-    e.type = kAnimationSprite;
+    e.type = ImageKind::AnimationSprite;
     e.sheetName = "sheet_paster" + std::to_string(i);
     e.sequencePath = "assets/images/drawUI/Animations/";
-    e.tiedAudioId = kPropSound;
+    e.tiedAudioId = kProp;
     rows["ani_paster" + std::to_string(i)] = e;
   }
   for (int i = 1; i <= 12; ++i) {
     rows["g" + std::to_string(i)] = picture("assets/images/paint/guide/");
-    rows["t" + std::to_string(i)] = picture("assets/images/paint/model/", kTapSound);
+    rows["t" + std::to_string(i)] = picture("assets/images/paint/model/", kTap);
   }
   return rows;
 }

@@ -11,9 +11,11 @@ namespace {
 
 std::map<int, SoundEntry> defaultSoundList() {
   auto fx = [](const char* name, std::optional<double> volume = std::nullopt) {
-    return SoundEntry{name, 1, std::nullopt, volume};
+    return SoundEntry{name, SoundKind::Effect, std::nullopt, volume};
   };
-  auto music = [](const char* name, double volume) { return SoundEntry{name, 2, 1, volume}; };
+  auto music = [](const char* name, double volume) {
+    return SoundEntry{name, SoundKind::Music, 1, volume};
+  };
   return {
       {1, fx("button_1")},       {2, fx("button_1")},        {3, fx("button_2")},
       {4, fx("button_1")},       {5, fx("button_1")},        {6, fx("fanye")},
@@ -58,9 +60,9 @@ void SoundCatalogue::loadSounds() {
   if (!reg) return;
   for (const auto& [id, e] : soundList) {
     if (e.name.empty()) continue;
-    if (e.type == 1) {
+    if (e.type == SoundKind::Effect) {
       reg->add(soundFile(e.name), e.name);
-    } else if (e.type == 2) {
+    } else if (e.type == SoundKind::Music) {
       const eng::SoundRegistry::Record* known = reg->record(e.name);
       if (known && known->streaming && known->sound) continue;
       reg->addStream(eng::audio::loadStream(soundFile(e.name)), e.name);

@@ -10,9 +10,11 @@ namespace eng {
 class SoundRegistry;
 }
 
+enum class SoundKind { Effect = 1, Music = 2 };  // loaded whole; streamed
+
 struct SoundEntry {
   std::string name;  // the file is "sound/" + name + ".mp3" in the resources
-  int type = 1;      // 1: loaded whole, 2: streamed music
+  SoundKind type = SoundKind::Effect;
   std::optional<int> channel;
   std::optional<double> volume;
 };

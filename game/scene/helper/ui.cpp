@@ -79,7 +79,7 @@ eng::GroupPtr buildFace(std::vector<PictureRecord>& list) {
     if (!r.offsetY) r.offsetY = 0;
     if (!r.xScale) r.xScale = 1;
     if (!r.yScale) r.yScale = *r.xScale;
-    eng::ObjectPtr pic = r.type == 2 ? fromFile(r) : catalogued(r.name);
+    eng::ObjectPtr pic = r.type == PictureKind::File ? fromFile(r) : catalogued(r.name);
     pic->translate(*r.offsetX, *r.offsetY);
     pic->scale(*r.xScale, *r.yScale);
     face->insert(pic);
@@ -154,7 +154,7 @@ std::optional<int> ButtonGroup::tiedSound() const {
   return soundField(*restingFace);
 }
 
-bool ButtonGroup::report(const char* phase) {
+bool ButtonGroup::report(ButtonPhase phase) {
   if (!onEvent) return false;
   return onEvent(ButtonEvent{phase, this});
 }
@@ -167,7 +167,7 @@ bool ButtonGroup::standardTouch(const eng::TouchEvent& e) {
     if (isFocus && eng::focusOf(heldTouch_) == this) return false;
     showPressed(true);
     if (!afterMusic) playSound(tiedSound());
-    bool result = report("press");
+    bool result = report(ButtonPhase::Press);
     if (removed()) return result;
     if (eng::Group* p = parent()) setFocusChild(*p, *this);
     eng::setFocus(this, e.id);
@@ -187,7 +187,7 @@ bool ButtonGroup::standardTouch(const eng::TouchEvent& e) {
   heldTouch_ = -1;
   if (e.phase != eng::Phase::Ended || !inside) return false;
   if (afterMusic) playSound(tiedSound());
-  return report("release");
+  return report(ButtonPhase::Release);
 }
 
 bool ButtonGroup::swipePageTouch(const eng::TouchEvent& e) {
@@ -195,7 +195,7 @@ bool ButtonGroup::swipePageTouch(const eng::TouchEvent& e) {
   switch (e.phase) {
     case eng::Phase::Began: {
       showPressed(true);
-      bool result = report("press");
+      bool result = report(ButtonPhase::Press);
       if (removed()) return result;
       std::weak_ptr<eng::DisplayObject> weak = weak_from_this();
       reset = [weak] {
@@ -208,7 +208,7 @@ bool ButtonGroup::swipePageTouch(const eng::TouchEvent& e) {
     case eng::Phase::Ended: {
       showPressed(false);
       playSound(restingFace ? soundField(*restingFace) : std::nullopt);
-      bool result = report("release");
+      bool result = report(ButtonPhase::Release);
       isFocus = false;
       return result;
     }

@@ -13,9 +13,10 @@
 
 class ButtonGroup;
 
-// phase: "press" or "release". The callback's true stops the touch at the button.
+enum class ButtonPhase { Press, Release };
+// The callback's true stops the touch at the button.
 struct ButtonEvent {
-  std::string phase;
+  ButtonPhase phase = ButtonPhase::Press;
   ButtonGroup* target = nullptr;
 };
 using ButtonCallback = std::function<bool(const ButtonEvent&)>;
@@ -42,7 +43,7 @@ class ButtonGroup : public eng::Group {
   bool swipePageTouch(const eng::TouchEvent& e);
 
  private:
-  bool report(const char* phase);
+  bool report(ButtonPhase phase);
   int heldTouch_ = -1;
 };
 using ButtonPtr = std::shared_ptr<ButtonGroup>;
@@ -61,12 +62,13 @@ ButtonPtr newButton(const ButtonOptions& opts);
 // One picture of a group button. type 2: the file `name` at its natural size from the storage
 // area `path` ("documents", "temporary", a folder's full path, else the resources); otherwise the
 // catalogue key `name`.
+enum class PictureKind { Catalogue = 0, File = 2 };
 struct PictureRecord {
   PictureRecord() = default;
-  PictureRecord(std::string key, int kind = 0, std::string area = {})
+  PictureRecord(std::string key, PictureKind kind = PictureKind::Catalogue, std::string area = {})
       : name(std::move(key)), type(kind), path(std::move(area)) {}
   std::string name;
-  int type = 0;
+  PictureKind type = PictureKind::Catalogue;
   std::string path;
   std::optional<double> offsetX, offsetY, xScale, yScale;  // filled in with their defaults
 };

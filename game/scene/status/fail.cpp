@@ -6,6 +6,7 @@
 #include "game/globals.h"
 #include "game/scene/data/game.h"
 #include "game/scene/helper/image.h"
+#include "game/scene/helper/sound_ids.h"
 #include "game/scene/helper/sound_list.h"
 #include "game/scene/status/overlay_parts.h"
 
@@ -36,7 +37,7 @@ eng::GroupPtr FailOverlay::createDropUI(std::function<void()> restart) {
 
 void FailOverlay::showFailed() {
   if (!group) return;
-  if (mySoundLoader) mySoundLoader->play(55);
+  if (mySoundLoader) mySoundLoader->play(sound_id::kFail);
   maskHit->isVisible = true;
   group->isVisible = true;
   isFailed = true;

@@ -3,6 +3,7 @@
 
 #include "engine/audio/audio.h"
 #include "game/globals.h"
+#include "game/scene/helper/sound_ids.h"
 #include "game/scene/helper/sound_list.h"
 
 std::shared_ptr<eng::Rect> newCover(double alpha, eng::Group& parent) {
@@ -24,7 +25,7 @@ ButtonPtr pictureButton(const std::string& key, double pressedScale,
   opts.overScale = pressedScale;
   opts.touchSizeScale = 1;
   opts.onEvent = [onRelease = std::move(onRelease)](const ButtonEvent& e) {
-    if (e.phase == "release" && onRelease) onRelease();
+    if (e.phase == ButtonPhase::Release && onRelease) onRelease();
     return true;
   };
   return newButton(opts);
@@ -34,10 +35,9 @@ double widthOf(const eng::DisplayObject& obj) { return obj.localBounds().width()
 double heightOf(const eng::DisplayObject& obj) { return obj.localBounds().height(); }
 
 void startMenuMusic() {
-  constexpr int kMenuMusic = 29;
   if (!mySoundLoader) return;
-  auto it = mySoundLoader->soundList.find(kMenuMusic);
+  auto it = mySoundLoader->soundList.find(sound_id::kMenuMusic);
   if (it != mySoundLoader->soundList.end()) it->second.volume = 0.7;
   eng::audio::stopAll();
-  mySoundLoader->play(kMenuMusic, {{"channel", 1}, {"loops", -1}, {"fadein", 1000}});
+  mySoundLoader->play(sound_id::kMenuMusic, {{"channel", 1}, {"loops", -1}, {"fadein", 1000}});
 }
