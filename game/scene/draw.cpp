@@ -371,7 +371,6 @@ void DrawScene::buildCornerButtons() {
   backButton1 = make("draw_home1", true, true);
   nextButton1 = make("draw_next1", false, false);
   nextButton = make("draw_next", false, false);
-  backButton1->xScale = -1;  // the page arrow points back
 }
 
 void DrawScene::changeButtons(int i) {
@@ -381,8 +380,7 @@ void DrawScene::changeButtons(int i) {
     ++switchGeneration;
     for (const ButtonPtr& b : {backButton, backButton1, nextButton1, nextButton}) {
       eng::transition::cancel(b.get());
-      b->xScale = b == backButton1 ? -1 : 1;
-      b->yScale = 1;
+      b->xScale = b->yScale = 1;
     }
     backButton->isVisible = false;
     nextButton->isVisible = false;
