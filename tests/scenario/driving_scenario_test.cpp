@@ -75,7 +75,7 @@ TEST_P(RealCourse, KeysDriveTheCarAlongTheRoadOfLevelOne) {
 
 // Drawing a big window in software is slow: the other sizes run when screenshots are asked for.
 std::vector<std::pair<int, int>> windows() {
-  if (!std::getenv("GRUMBCAR_SHOT_DIR")) return {{1280, 720}};
+  if (!std::getenv("GRUMBCAR_SHOT_DIR")) return {{960, 640}};
   return {{1024, 768}, {1280, 720}, {2400, 1080}};
 }
 INSTANTIATE_TEST_SUITE_P(Windows, RealCourse, ::testing::ValuesIn(windows()));
