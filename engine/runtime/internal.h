@@ -79,12 +79,12 @@ class ListenerList {
     for (int id : ids) {
       auto it = items_.find(id);
       if (it == items_.end()) continue;
-      Item item = it->second;  // keeps the function alive if it removes itself
-      OwnerScope scope(item.owner);
+      auto fn = it->second.fn;  // keeps the function alive if it removes itself
+      OwnerScope scope(it->second.owner);
       if constexpr (std::is_same_v<typename std::function<Fn>::result_type, bool>) {
-        if ((*item.fn)(args...)) return true;
+        if ((*fn)(args...)) return true;
       } else {
-        (*item.fn)(args...);
+        (*fn)(args...);
       }
     }
     return false;
