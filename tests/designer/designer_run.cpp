@@ -140,11 +140,13 @@ DesignerRun runDesigner(const std::string& name, const std::string& script,
   o.platformName = opts.platform;
   if (!eng::init(o)) return run;
   const int courseId = opts.courseId;
-  eng::run([&run, courseId] {
+  // Frames are drawn only for scripts that take screenshots; saving captures on its own.
+  const bool shots = script.find("shot ") != std::string::npos;
+  eng::run([&run, courseId, shots] {
     startGame();
-    eng::setDrawingEnabled(false);  // nothing to look at before the designer opens
-    eng::performWithDelay(3000, [courseId](const eng::TimerEvent&) {
-      eng::setDrawingEnabled(true);
+    eng::setDrawingEnabled(false);
+    eng::performWithDelay(3000, [courseId, shots](const eng::TimerEvent&) {
+      eng::setDrawingEnabled(shots);
       eng::gotoScene("scene.draw", {eng::SceneEffect::None, 0, {{"courseId", courseId}}});
     });
     eng::addKeyListener([&run](const eng::KeyEvent& k) {

@@ -142,7 +142,7 @@ TEST(Designer, SavedCarHoldsItsRimCellsWheelsAndStickersAndOpensLevelSelect) {
   // Wheel 3 dropped on the left wheel; sticker 1 on the body, sticker 2 left of the template.
   DesignerRun run = runDesigner(
       "save",
-      kOpen + fill(120, 40, 360, 200) + "key p\n" + next + pull(icons["icon_wheel3"], 93, 257) +
+      kOpen + fill(150, 60, 330, 150) + "key p\n" + next + pull(icons["icon_wheel3"], 93, 257) +
           next + pull(icons["icon_paster1"], 240, 120) + pull(icons["icon_paster2"], -20, 120) +
           "key p\n" + next + next + "wait 500\nkey p\n",
       o);
