@@ -23,6 +23,7 @@ namespace {
 constexpr double kFrameMs = 1000.0 / 60.0;
 
 Scenario* liveRun = nullptr;  // the run a failing check photographs
+std::string liveTest;         // its test's name, read before any check can fail
 
 std::string testName() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -47,6 +48,7 @@ fs::path scratchFolder(const std::string& name) {
 }
 
 // Photographs the screen at the moment a check fails, while the game is still in that state.
+// GoogleTest holds its own lock while it reports a result: nothing here may ask it anything.
 class ShotOnFailure : public ::testing::EmptyTestEventListener {
   void OnTestPartResult(const ::testing::TestPartResult& result) override {
     if (!result.failed() || !liveRun) return;
@@ -54,7 +56,7 @@ class ShotOnFailure : public ::testing::EmptyTestEventListener {
     std::error_code ec;
     fs::create_directories(folder, ec);
     const std::string file =
-        (folder / (testName() + "-" + std::to_string(++count_) + ".png")).string();
+        (folder / (liveTest + "-" + std::to_string(++count_) + ".png")).string();
     if (eng::saveScreenshot(file))
       std::printf("scenario: screenshot of the failure: %s\n", file.c_str());
   }
@@ -116,6 +118,7 @@ void Scenario::start(const Options& options) {
   eng::setPrintSink([this](const std::string& line) { lines_.push_back(line); });
   running_ = true;
   liveRun = this;
+  liveTest = testName();
   eng::run(options.startup ? options.startup : std::function<void()>(startGame));
 }
 
