@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything under AddressSanitizer and UBSan, and runs the whole suite.
+# Installs what is missing, builds everything under AddressSanitizer and UBSan, and runs the whole suite
+# with leak checking on.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGRUMBCAR_SANITIZE=ON
 cmake --build build/test
-export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export SDL_AUDIODRIVER=dummy
 ctest --test-dir build/test --output-on-failure -j2
