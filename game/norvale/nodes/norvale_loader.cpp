@@ -130,6 +130,10 @@ std::vector<NVSpritePtr> NorvaleLoader::allSprites() const {
 
 NVSpritePtr NorvaleLoader::spriteWithUniqueName(const std::string& name) const {
   if (!requireMainLayer()) return nullptr;
+  if (spriteIndex_) {
+    auto it = spriteIndex_->find(name);
+    return it == spriteIndex_->end() ? nullptr : it->second;
+  }
   return mainNVLayer->spriteWithUniqueName(name);
 }
 
@@ -140,6 +144,16 @@ std::vector<NVSpritePtr> NorvaleLoader::spritesWithTag(double tag) const {
 
 void NorvaleLoader::createAllJoints() {
   if (!loaded_ || !nvJoints) return;
+  // Each joint names two sprites: one index for the pass instead of a walk of the level per name.
+  // The first sprite of a name in the walk's order wins, as it does for the walk.
+  std::unordered_map<std::string, NVSpritePtr> index;
+  if (mainNVLayer)
+    for (const NVSpritePtr& s : mainNVLayer->allSprites()) index.emplace(s->nvUniqueName, s);
+  struct Indexed {
+    const std::unordered_map<std::string, NVSpritePtr>*& slot;
+    ~Indexed() { slot = nullptr; }
+  } indexed{spriteIndex_};
+  spriteIndex_ = &index;
   for (size_t i = 1; i <= nvJoints->count(); ++i) {
     auto info = nvJoints->dictAtIndex(static_cast<long>(i));
     if (!info) {

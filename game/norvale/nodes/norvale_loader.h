@@ -101,4 +101,6 @@ class NorvaleLoader {
   std::vector<NVLayerPtr> earlierLayers_;
   bool loaded_ = false;
   bool removed_ = false;
+  // Sprites by unique name while createAllJoints runs.
+  const std::unordered_map<std::string, NVSpritePtr>* spriteIndex_ = nullptr;
 };
