@@ -37,11 +37,13 @@ void NorvaleLoader::loadNorvaleSceneFile(const std::string& fileName, const std:
     return;
   }
   auto root = NVDictionary::initWithContentOfFile(*file);
-  processLevelFileFromDictionary(*root);
+  readLevel(*root, root.get());
   root->removeSelf();
 }
 
-void NorvaleLoader::processLevelFileFromDictionary(const NVDictionary& d) {
+void NorvaleLoader::processLevelFileFromDictionary(const NVDictionary& d) { readLevel(d, nullptr); }
+
+void NorvaleLoader::readLevel(const NVDictionary& d, NVDictionary* discarded) {
   auto text = [&](const char* key) {
     auto o = d.objectForKey(key);
     auto s = o ? o->stringValue() : nullptr;
@@ -59,9 +61,14 @@ void NorvaleLoader::processLevelFileFromDictionary(const NVDictionary& d) {
   nvBackgroundColor = p.rectForKey("BackgroundColor");
   if (auto o = d.objectForKey("WBInfo"); o && o->dictValue())
     nvWb = NVDictionary::initWithDictionary(o->dictValue());
+  // A dictionary about to be discarded hands its lists over: the longest course's nodes take
+  // longer to copy than to read.
   auto copyList = [&](const char* key) -> NVArrayPtr {
     auto a = d.arrayForKey(key);
-    return a ? NVArray::initWithArray(a) : NVArray::emptyArray();
+    if (!a) return NVArray::emptyArray();
+    if (!discarded) return NVArray::initWithArray(a);
+    discarded->objects.erase(key);
+    return a;
   };
   nvNodes = copyList("NODES_INFO");
   nvJoints = copyList("JOINTS_INFO");

@@ -96,6 +96,8 @@ class NorvaleLoader {
 
  private:
   bool requireMainLayer() const;
+  // `discarded`: the same dictionary when it goes right after, so its lists are taken, not copied.
+  void readLevel(const NVDictionary& d, NVDictionary* discarded);
   // Top-level layers built before the last one of a document that has several: they stay where
   // they were built until the level goes, so removing the level leaves nothing behind.
   std::vector<NVLayerPtr> earlierLayers_;
