@@ -59,6 +59,7 @@ NVDictionaryPtr PXSceneNode::infoForSpriteNamed(const std::string& spriteName,
 }
 
 std::optional<NVSheetOptions> PXSceneNode::frameTableForSheetNamed(const std::string& sheetName) {
+  if (auto cached = frameTables.find(sheetName); cached != frameTables.end()) return cached->second;
   auto it = sheets.find(sheetName);
   auto spritesObj = it == sheets.end() ? nullptr : it->second->objectForKey("Sheet_Sprites_Info");
   auto sprites = spritesObj ? spritesObj->dictValue() : nullptr;
@@ -79,6 +80,7 @@ std::optional<NVSheetOptions> PXSceneNode::frameTableForSheetNamed(const std::st
   NVSize npot = it->second->sizeForKey("NpotSize");
   opts.sheetContentWidth = npot.width / kNVSheetPixelsPerUnit;
   opts.sheetContentHeight = npot.height / kNVSheetPixelsPerUnit;
+  frameTables.emplace(sheetName, opts);
   return opts;
 }
 
@@ -92,6 +94,7 @@ void PXSceneNode::removeSelf() {
   for (auto& kv : animations) kv.second->removeSelf();
   sheets.clear();
   animations.clear();
+  frameTables.clear();
 }
 
 PXDocumentLoader& PXDocumentLoader::sharedInstance() {

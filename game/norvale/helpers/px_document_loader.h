@@ -27,6 +27,8 @@ class PXSceneNode {
  public:
   std::unordered_map<std::string, NVDictionaryPtr> sheets;
   std::unordered_map<std::string, NVDictionaryPtr> animations;
+  // Frame tables already built, by sheet name: every sprite of a level asks for its sheet's.
+  std::unordered_map<std::string, NVSheetOptions> frameTables;
 
   static std::shared_ptr<PXSceneNode> PXSceneNodeWithContentOfFile(const std::string& documentName);
   NVDictionaryPtr infoForSpriteNamed(const std::string& spriteName, const std::string& sheetName);
