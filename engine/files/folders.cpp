@@ -12,6 +12,9 @@ namespace fs = std::filesystem;
 
 namespace eng {
 
+// Where `cmake --install` puts the resources, relative to the prefix.
+static constexpr const char* kInstalledResources = "share/grumbcar/res";
+
 static std::string executableDir() {
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
@@ -22,8 +25,14 @@ static std::string executableDir() {
 static std::string defaultFolder(Folder f) {
   std::error_code ec;
   switch (f) {
-    case Folder::Resource:
-      return executableDir() + "/res";
+    case Folder::Resource: {
+      // A build keeps `res` beside the executable; an installed game has it under its prefix.
+      std::string beside = executableDir() + "/res";
+      if (fs::is_directory(beside, ec)) return beside;
+      fs::path installed = fs::path(executableDir()) / ".." / kInstalledResources;
+      if (fs::is_directory(installed, ec)) return installed.lexically_normal().string();
+      return beside;
+    }
     case Folder::Documents: {
       const char* xdg = std::getenv("XDG_DATA_HOME");
       const char* home = std::getenv("HOME");
