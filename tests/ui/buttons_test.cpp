@@ -346,4 +346,17 @@ TEST_F(GroupButtons, FilePicturesComeAtTheirNaturalSizeFromTheirFolder) {
   }
 }
 
+TEST_F(SwipePage, OnlyTheTouchThatWentDownOnTheCellReleasesIt) {
+  // Down beside the cell and up on it, with no move between: nothing is released.
+  touch(Phase::Began, 40, 40);
+  touch(Phase::Ended, 240, 160);
+  // A later touch that went down on the cell is cancelled: the cell rests and cannot release.
+  touch(Phase::Began, 240, 160, 2);
+  touch(Phase::Cancelled, 240, 160, 2);
+  EXPECT_FALSE(pressedShown(*cell));
+  touch(Phase::Ended, 240, 160, 2);
+  EXPECT_EQ(phases, (std::vector<std::string>{"press"}));
+  EXPECT_FALSE(sounding("props_13"));
+}
+
 }  // namespace

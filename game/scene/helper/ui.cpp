@@ -199,21 +199,40 @@ bool ButtonGroup::swipePageTouch(const eng::TouchEvent& e) {
       if (removed()) return result;
       std::weak_ptr<eng::DisplayObject> weak = weak_from_this();
       reset = [weak] {
-        if (auto self = std::static_pointer_cast<ButtonGroup>(weak.lock()))
+        if (auto self = std::static_pointer_cast<ButtonGroup>(weak.lock())) {
           self->showPressed(false);
+          self->isFocus = false;
+          self->heldTouch_ = -1;
+        }
       };
       if (eng::Group* p = parent()) setFocusChild(*p, *this);
+      isFocus = true;
+      heldTouch_ = e.id;
+      pressStart_ = {e.x, e.y};
       return result;
     }
     case eng::Phase::Ended: {
+      // Only the end of the touch that went down on this button releases it: a finger that went
+      // down on another cell, or between cells, opens nothing.
+      if (!isFocus || e.id != heldTouch_ || e.xStart != pressStart_.x ||
+          e.yStart != pressStart_.y) {
+        return false;
+      }
+      heldTouch_ = -1;
       showPressed(false);
       playSound(restingFace ? soundField(*restingFace) : std::nullopt);
       bool result = report(ButtonPhase::Release);
       isFocus = false;
       return result;
     }
-    case eng::Phase::Moved:
     case eng::Phase::Cancelled:
+      if (isFocus && e.id == heldTouch_) {
+        showPressed(false);
+        isFocus = false;
+        heldTouch_ = -1;
+      }
+      break;
+    case eng::Phase::Moved:
       break;
   }
   return false;

@@ -45,6 +45,7 @@ class ButtonGroup : public eng::Group {
  private:
   bool report(ButtonPhase phase);
   int heldTouch_ = -1;
+  eng::Point pressStart_;  // where the held touch went down
 };
 using ButtonPtr = std::shared_ptr<ButtonGroup>;
 
