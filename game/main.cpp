@@ -8,6 +8,7 @@
 #include "engine/runtime/runtime.h"
 #include "game/levels/level_config.h"  // Required for: the road-piece images of a level type
 #include "game/norvale/helpers/level_inspector.h"
+#include "game/scene/data/parents_site.h"
 #include "game/startup.h"
 
 namespace {
@@ -17,12 +18,14 @@ struct GameOptions {
   std::string levelFolder;
   int levelType = 2;  // whose road-piece images the inspected document is drawn with
   bool inspect = false;
+  std::string parentsSite;  // set: the web address behind the parents' gate
 };
 
 bool parseGameOptions(const std::vector<std::string>& rest, GameOptions& out, std::string& error) {
   for (size_t i = 0; i < rest.size(); ++i) {
     const std::string& arg = rest[i];
-    if (arg == "--inspect-level" || arg == "--folder" || arg == "--level-type") {
+    if (arg == "--inspect-level" || arg == "--folder" || arg == "--level-type" ||
+        arg == "--parents-site") {
       if (i + 1 >= rest.size()) {
         error = arg + " needs a value";
         return false;
@@ -30,6 +33,8 @@ bool parseGameOptions(const std::vector<std::string>& rest, GameOptions& out, st
       if (arg == "--inspect-level") {
         out.inspect = true;
         out.inspectLevel = rest[++i];
+      } else if (arg == "--parents-site") {
+        out.parentsSite = rest[++i];
       } else if (arg == "--folder") {
         out.levelFolder = rest[++i];
       } else {
@@ -72,6 +77,7 @@ int main(int argc, char** argv) {
                         {game.levelFolder, levelType(game.levelType).imagesSubfolder});
   }
   if (!eng::init(opts)) return 1;
+  if (!game.parentsSite.empty()) setParentsSiteAddress(game.parentsSite);
   int status = eng::run(startGame);
   eng::shutdown();
   return status;
