@@ -1,4 +1,4 @@
-// The home screen.
+// The home screen: the night cover, its cars on the hill, and the ways into the game.
 #pragma once
 
 #include <memory>

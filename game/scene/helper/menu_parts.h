@@ -1,0 +1,44 @@
+// Pieces the menu screens share: pictures by key, the swaying pumpkin, the page dots.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/display/display_object.h"
+
+// A catalogue picture inserted into `into`; a small plain rectangle named after the key when the
+// catalogue has none, so a screen is never short of a part.
+eng::ObjectPtr menuPicture(const std::string& key, eng::Group& into);
+void stretchTo(eng::DisplayObject& o, double w, double h);
+double shownWidth(const eng::DisplayObject& o);
+double shownHeight(const eng::DisplayObject& o);
+
+// The full-screen frame picture, centred.
+eng::ObjectPtr addFrame(eng::Group& into);
+// The pumpkin hanging at the right edge; `lift` raises it by 4 units (small displays).
+eng::ObjectPtr addPumpkin(eng::Group& into, bool lift);
+// True when the display is exactly 640 or 320 pixels wide.
+bool displayIs640Or320Wide();
+
+// Swings the pumpkin around its top anchor once every 180 frames.
+struct PumpkinSway {
+  eng::ObjectPtr pumpkin;
+  int counter = 0;
+  void step();
+};
+
+// One white dot per page and a marker on the current one.
+struct PageDots {
+  eng::GroupPtr row;
+  std::vector<eng::ObjectPtr> frame;  // the white dots
+  eng::ObjectPtr dot;                 // the marker
+  void mark(int page);
+};
+PageDots addPageDots(eng::Group& into, int pages, double y);
+
+// Moves an audio channel's volume to `volume` in even steps over `ms`.
+void fadeChannelTo(int channel, double volume, double ms);
+
+// A stored number as a whole number within lo..hi; `fallback` for anything that is not a number.
+int storedWhole(const nlohmann::json& v, int fallback, int lo, int hi);
