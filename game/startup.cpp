@@ -19,16 +19,18 @@
 #include "game/config.h"
 #include "game/globals.h"
 #include "game/lib/graphics/android_ext/display_android_ext.h"
+#include "game/scene/course.h"
 #include "game/scene/data/data_manager.h"
 #include "game/scene/data/game.h"
 #include "game/scene/data/init_car_msg.h"
 #include "game/scene/data/init_shape_msg.h"
 #include "game/scene/data/use_info.h"
 #include "game/scene/draw.h"
+#include "game/scene/gallery.h"
 #include "game/scene/helper/image.h"
 #include "game/scene/helper/sound_list.h"
 #include "game/scene/home.h"
-#include "game/scene/level_standin.h"
+#include "game/scene/level.h"
 #include "game/scene/loading.h"
 #include "game/scene/playing.h"
 
@@ -58,7 +60,9 @@ void registerScenes() {
   eng::registerScene("scene.home", newHomeScene);
   eng::registerScene("scene.playing", newPlayingScene);
   eng::registerScene("scene.draw", newDrawScene);
-  eng::registerScene("scene.level", newLevelStandInScene);
+  eng::registerScene("scene.course", newCourseScene);
+  eng::registerScene("scene.level", newLevelScene);
+  eng::registerScene("scene.gallery", newGalleryScene);
 }
 
 void startGame() {
