@@ -8,6 +8,7 @@
 #include "game/libs/counter.h"
 #include "game/libs/layout.h"
 #include "game/scene/data/game.h"
+#include "game/scene/helper/film_grain.h"
 #include "game/scene/helper/menu_parts.h"
 #include "game/scene/helper/page_swipe.h"
 #include "game/scene/helper/sound_list.h"
@@ -36,7 +37,7 @@ class CourseScene : public eng::Scene {
     clip_->name = "course_clip";
     clip_->x = centerX;
     clip_->y = centerY;
-    // The film-grain overlay goes here, above the pages.
+    addFilmGrain(*view, timers_);
     addFrame(*view);
     sway_.pumpkin = addPumpkin(*view, displayIs640Or320Wide());
 
@@ -134,7 +135,7 @@ class CourseScene : public eng::Scene {
     view->insert(homeButton);
 
     sway_.counter = 0;
-    swayId_ = eng::addEnterFrame([this](double) { sway_.step(); });
+    sway_.ticker = eng::addEnterFrame([this](double) { sway_.step(); });
 
     dots_ = addPageDots(*view, pages_, Bottom - 28);
     dots_.mark(currentPage_);
@@ -154,8 +155,7 @@ class CourseScene : public eng::Scene {
  private:
   void stop() {
     timers_.clear();
-    if (swayId_) eng::removeEnterFrame(swayId_);
-    swayId_ = 0;
+    sway_.ticker.cancel();
   }
 
   void pick(int id) {
@@ -175,7 +175,6 @@ class CourseScene : public eng::Scene {
   PageSwipe swipe_;
   PageDots dots_;
   PumpkinSway sway_;
-  int swayId_ = 0;
   int pages_ = 3;
   int currentPage_ = 1;
 };

@@ -13,6 +13,7 @@
 #include "game/libs/counter.h"
 #include "game/scene/data/car_files.h"
 #include "game/scene/data/data_manager.h"
+#include "game/scene/helper/film_grain.h"
 #include "game/scene/helper/menu_parts.h"
 #include "game/scene/helper/photo_export.h"
 #include "game/scene/helper/sound_list.h"
@@ -36,7 +37,7 @@ class GalleryScene : public eng::Scene {
     gallery_->drive = [this](int trainID) { drive(trainID); };
     gallery_->capture = [this](int k) { capture(k); };
 
-    // The film-grain overlay goes here, above the cells.
+    addFilmGrain(*view, timers_);
     sway_.pumpkin = addPumpkin(*view, displayIs640Or320Wide());
     addFrame(*view);
 
@@ -87,7 +88,7 @@ class GalleryScene : public eng::Scene {
     closeCamera_->y = y;
     closeCamera_->isVisible = false;
 
-    swayId_ = eng::addEnterFrame([this](double) { sway_.step(); });
+    sway_.ticker = eng::addEnterFrame([this](double) { sway_.step(); });
     loadingOverlay().setVisible(false);
   }
 
@@ -113,8 +114,7 @@ class GalleryScene : public eng::Scene {
 
   void stop() {
     timers_.clear();
-    if (swayId_) eng::removeEnterFrame(swayId_);
-    swayId_ = 0;
+    sway_.ticker.cancel();
   }
 
   void goHome() {
@@ -225,7 +225,6 @@ class GalleryScene : public eng::Scene {
   GalleryViewPtr gallery_;
   ButtonPtr home_, trash_, closeDelete_, camera_, closeCamera_;
   PumpkinSway sway_;
-  int swayId_ = 0;
   bool leaving_ = false;
   bool capturing_ = false;
   eng::GroupPtr photo_;

@@ -14,6 +14,7 @@
 #include "game/scene/data/data_manager.h"
 #include "game/scene/data/game.h"
 #include "game/scene/data/parents_site.h"
+#include "game/scene/helper/film_grain.h"
 #include "game/scene/helper/image.h"
 #include "game/scene/helper/menu_parts.h"
 #include "game/scene/helper/sound_list.h"
@@ -110,7 +111,7 @@ class HomeScene : public eng::Scene {
       eng::addBody(*bar, eng::BodyType::Static, {shape});
     }
 
-    // The film-grain overlay goes here, between the cover and its frame.
+    grain_ = addFilmGrain(*view, timers_).group;
     frame_ = menuPicture("bkg_frame", *view);
     stretchTo(*frame_, realW, realH);
     frame_->x = centerX;
@@ -238,7 +239,7 @@ class HomeScene : public eng::Scene {
       round.friction = 3;
       round.bounce = 0;
       round.filter = apart;
-      if (eng::Body* b = eng::addBody(*wheel, eng::BodyType::Dynamic, {round}))
+      if (eng::BodyPtr b = eng::addBody(*wheel, eng::BodyType::Dynamic, {round}))
         b->setAngularDamping(40);
     }
     auto joint = [&](const eng::ObjectPtr& wheel) {
@@ -269,7 +270,7 @@ class HomeScene : public eng::Scene {
     for (Slot& slot : slots_) {
       if (!slot.hasCar || slot.isEnd) continue;
       for (const eng::ObjectPtr& wheel : {slot.car.wheel1, slot.car.wheel2}) {
-        if (eng::Body* b = eng::bodyOf(*wheel)) b->applyTorque(slot.speed);
+        if (eng::BodyPtr b = eng::bodyOf(*wheel)) b->applyTorque(slot.speed);
       }
       if (slot.car.wheel1->x >= R + 10) {
         slot.isEnd = true;
@@ -300,8 +301,7 @@ class HomeScene : public eng::Scene {
 
   void cleanUp() {
     timers_.clear();
-    if (drive_) eng::removeEnterFrame(drive_);
-    drive_ = 0;
+    drive_.cancel();
     if (startTimer_) eng::cancelTimer(startTimer_);
     startTimer_ = nullptr;
     for (Slot& slot : slots_) {
@@ -315,7 +315,7 @@ class HomeScene : public eng::Scene {
   int testCount_ = 0;
   int counter_ = 0;
   eng::TimerPtr startTimer_;
-  int drive_ = 0;
+  eng::Subscription drive_;
   double barTop_ = 0;
   std::array<eng::ObjectPtr, 2> ropes_;
   eng::ObjectPtr title_, floor_, frame_;

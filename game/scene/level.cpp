@@ -11,6 +11,7 @@
 #include "game/libs/counter.h"
 #include "game/libs/layout.h"
 #include "game/scene/data/data_manager.h"
+#include "game/scene/helper/film_grain.h"
 #include "game/scene/helper/menu_parts.h"
 #include "game/scene/helper/page_swipe.h"
 #include "game/scene/helper/ui.h"
@@ -74,7 +75,7 @@ class LevelScene : public eng::Scene {
     backdrop->isHitTestable = true;
     pageGroup_ = eng::newGroup(touchLayer_.get());
     pageGroup_->name = "level_pages";
-    // The film-grain overlay goes here, above the pages.
+    addFilmGrain(*view, timers_);
     addFrame(*view);
     sway_.pumpkin = addPumpkin(*view, eng::metrics().windowW <= 640);
 
@@ -145,7 +146,7 @@ class LevelScene : public eng::Scene {
     homeButton->y = Ceiling + 0.6 * shownHeight(*homeButton->default_) * 0.8 - 2;
     view->insert(homeButton);
 
-    swayId_ = eng::addEnterFrame([this](double) { sway_.step(); });
+    sway_.ticker = eng::addEnterFrame([this](double) { sway_.step(); });
 
     dots_ = addPageDots(*view, pages, Bottom - 48);
     dots_.dot->fill = {255.f / 255, 226.f / 255, 84.f / 255, 1};
@@ -160,8 +161,7 @@ class LevelScene : public eng::Scene {
 
   void stop() {
     timers_.clear();
-    if (swayId_) eng::removeEnterFrame(swayId_);
-    swayId_ = 0;
+    sway_.ticker.cancel();
     touchLayer_->removeAllTouchListeners();
   }
 
@@ -192,7 +192,6 @@ class LevelScene : public eng::Scene {
   PageSwipe swipe_;
   PageDots dots_;
   PumpkinSway sway_;
-  int swayId_ = 0;
   int currentPage_ = 1;
   bool leaving_ = false;
 };

@@ -90,12 +90,14 @@ PageDots addPageDots(eng::Group& into, int pages, double y) {
 void fadeChannelTo(int channel, double volume, double ms) {
   const double from = eng::audio::getVolume(channel);
   const int steps = std::max(1, static_cast<int>(ms / 50));
-  eng::performWithDelay(
-      ms / steps,
-      [channel, from, volume, steps](const eng::TimerEvent& e) {
-        eng::audio::setVolume(channel, from + (volume - from) * e.count / steps);
-      },
-      steps);
+  eng::ownedByRun([&] {
+    eng::performWithDelay(
+        ms / steps,
+        [channel, from, volume, steps](const eng::TimerEvent& e) {
+          eng::audio::setVolume(channel, from + (volume - from) * e.count / steps);
+        },
+        steps);
+  });
 }
 
 int storedWhole(const nlohmann::json& v, int fallback, int lo, int hi) {

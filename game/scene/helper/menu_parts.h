@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/display/display_object.h"
+#include "engine/runtime/subscription.h"
 
 // A catalogue picture inserted into `into`; a small plain rectangle named after the key when the
 // catalogue has none, so a screen is never short of a part.
@@ -25,6 +26,7 @@ bool displayIs640Or320Wide();
 struct PumpkinSway {
   eng::ObjectPtr pumpkin;
   int counter = 0;
+  eng::Subscription ticker;  // the frame listener that calls step
   void step();
 };
 
@@ -37,7 +39,8 @@ struct PageDots {
 };
 PageDots addPageDots(eng::Group& into, int pages, double y);
 
-// Moves an audio channel's volume to `volume` in even steps over `ms`.
+// Moves an audio channel's volume to `volume` in even steps over `ms`; the fade outlives the
+// screen that started it.
 void fadeChannelTo(int channel, double volume, double ms);
 
 // A stored number as a whole number within lo..hi; `fallback` for anything that is not a number.

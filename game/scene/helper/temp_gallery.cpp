@@ -7,6 +7,7 @@
 
 #include "engine/files/folders.h"
 #include "engine/runtime/runtime.h"
+#include "engine/runtime/subscription.h"
 #include "engine/runtime/timers.h"
 #include "engine/runtime/transition.h"
 #include "game/globals.h"
@@ -367,11 +368,14 @@ void GalleryView::deleteCar(int k) {
   }
 
   const std::vector<std::string> doomed = files.files();
-  eng::performWithDelay(200, [doomed](const eng::TimerEvent&) {
-    const std::filesystem::path docs = eng::folderPath(eng::Folder::Documents);
-    for (const std::string& f : doomed) {
-      std::error_code ec;
-      std::filesystem::remove(docs / f, ec);
-    }
+  // The files go even when the gallery is left within the delay.
+  eng::ownedByRun([&] {
+    eng::performWithDelay(200, [doomed](const eng::TimerEvent&) {
+      const std::filesystem::path docs = eng::folderPath(eng::Folder::Documents);
+      for (const std::string& f : doomed) {
+        std::error_code ec;
+        std::filesystem::remove(docs / f, ec);
+      }
+    });
   });
 }
