@@ -51,6 +51,7 @@ class LevelScene : public eng::Scene {
  public:
   void create(const nlohmann::json& params) override {
     params_ = params.is_object() ? params : nlohmann::json::object();
+    view->fields["params"] = params_;  // what the driving scene will get, for QA's dumps
     timers_ = createTimerRecord();
     eng::setBackgroundColor({0.2f, 0.2f, 0.2f, 1});
     loadingOverlay().setVisible(false);
