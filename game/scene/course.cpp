@@ -11,6 +11,7 @@
 #include "game/scene/helper/film_grain.h"
 #include "game/scene/helper/menu_parts.h"
 #include "game/scene/helper/page_swipe.h"
+#include "game/scene/helper/sound_ids.h"
 #include "game/scene/helper/sound_list.h"
 #include "game/scene/helper/table_list.h"
 #include "game/scene/helper/ui.h"
@@ -75,7 +76,7 @@ class CourseScene : public eng::Scene {
       o.overScale = 0.95;
       o.canMoved = true;
       o.onEvent = [this, i](const ButtonEvent& e) {
-        if (e.phase == "release") pick(i);
+        if (e.phase == ButtonPhase::Release) pick(i);
         return false;
       };
       ButtonPtr cell = newGroupButton(o);
@@ -120,11 +121,11 @@ class CourseScene : public eng::Scene {
     ButtonOptions home;
     home.default_ = "scene_home";
     home.over = "scene_home";
-    home.tiedAudioId = 1;
+    home.tiedAudioId = sound_id::kTap;
     home.overScale = 0.8;
     home.touchSizeScale = 1.2;
     home.onEvent = [this](const ButtonEvent& e) {
-      if (e.phase == "release") goHome();
+      if (e.phase == ButtonPhase::Release) goHome();
       return true;
     };
     ButtonPtr homeButton = newButton(home);
@@ -141,7 +142,7 @@ class CourseScene : public eng::Scene {
     dots_.mark(currentPage_);
 
     if (mySoundLoader) {
-      SoundEntry& music = mySoundLoader->soundList[29];
+      SoundEntry& music = mySoundLoader->soundList[sound_id::kMenuMusic];
       if (music.volume.value_or(-1) != 0.7) {
         music.volume = 0.7;
         fadeChannelTo(1, 0.7, 1000);

@@ -103,7 +103,7 @@ class GalleryScene : public eng::Scene {
     o.touchSizeScale = 1.2;
     o.tiedAudioId = sound;
     o.onEvent = [act = std::move(act)](const ButtonEvent& e) {
-      if (e.phase == "release") act();
+      if (e.phase == ButtonPhase::Release) act();
       return true;
     };
     ButtonPtr b = newButton(o);
@@ -163,7 +163,7 @@ class GalleryScene : public eng::Scene {
       finish("This car has no picture to save");
       return;
     }
-    std::vector<PictureRecord> look{PictureRecord(file, 2, "documents")};
+    std::vector<PictureRecord> look{PictureRecord(file, PictureKind::File, "documents")};
     GroupButtonOptions o;
     o.defaultList = &look;
     picture_ = newGroupButton(o);

@@ -17,6 +17,7 @@
 #include "game/scene/helper/film_grain.h"
 #include "game/scene/helper/image.h"
 #include "game/scene/helper/menu_parts.h"
+#include "game/scene/helper/sound_ids.h"
 #include "game/scene/helper/sound_list.h"
 #include "game/scene/helper/table_list.h"
 #include "game/scene/helper/ui.h"
@@ -171,7 +172,7 @@ class HomeScene : public eng::Scene {
     o.overScale = overScale;
     o.touchSizeScale = touchSizeScale;
     o.onEvent = [onRelease = std::move(onRelease)](const ButtonEvent& e) {
-      if (e.phase == "release") onRelease();
+      if (e.phase == ButtonPhase::Release) onRelease();
       return true;
     };
     ButtonPtr b = newButton(o);
@@ -181,12 +182,13 @@ class HomeScene : public eng::Scene {
 
   void startMusic() {
     if (!mySoundLoader) return;
-    const std::optional<int> ch = mySoundLoader->findTargetChannel(29);
+    const std::optional<int> ch = mySoundLoader->findTargetChannel(sound_id::kMenuMusic);
     const bool playing = ch && *ch > 0 && eng::audio::isChannelPlaying(*ch);
     bool start = !playing;
     if (playing && Game && Game->BkgMusicChanged) start = true;
     if (Game) Game->BkgMusicChanged = false;
-    if (start) mySoundLoader->play(29, {{"loops", -1}, {"fadein", 1000}, {"channel", 1}});
+    if (start)
+      mySoundLoader->play(sound_id::kMenuMusic, {{"loops", -1}, {"fadein", 1000}, {"channel", 1}});
   }
 
   void pulse() {

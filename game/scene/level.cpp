@@ -14,6 +14,7 @@
 #include "game/scene/helper/film_grain.h"
 #include "game/scene/helper/menu_parts.h"
 #include "game/scene/helper/page_swipe.h"
+#include "game/scene/helper/sound_ids.h"
 #include "game/scene/helper/ui.h"
 #include "game/scene/loading.h"
 
@@ -88,7 +89,7 @@ class LevelScene : public eng::Scene {
       o.overScale = 0.95;
       o.canMoved = true;
       o.onEvent = [this, k](const ButtonEvent& e) {
-        if (e.phase == "release") choose(k);
+        if (e.phase == ButtonPhase::Release) choose(k);
         return false;
       };
       ButtonPtr b = newGroupButton(o);
@@ -134,10 +135,10 @@ class LevelScene : public eng::Scene {
     ButtonOptions home;
     home.default_ = "draw_home1";
     home.over = "draw_home1";
-    home.tiedAudioId = 1;
+    home.tiedAudioId = sound_id::kTap;
     home.overScale = 0.9;
     home.onEvent = [this](const ButtonEvent& e) {
-      if (e.phase == "release") goGallery();
+      if (e.phase == ButtonPhase::Release) goGallery();
       return true;
     };
     ButtonPtr homeButton = newButton(home);

@@ -76,7 +76,8 @@ nlohmann::json note() {
     n["wheels"] = wheels;
   }
   if (const eng::DisplayObject* list = findNamed(st, "wheelPanelList")) n["wheelListX"] = list->x;
-  if (const eng::DisplayObject* params = findNamed(st, "levelParams"))
+  // Level select keeps the parameters it will hand to the driving scene on its view.
+  if (const eng::DisplayObject* params = findNamed(st, "scene.level"))
     n["levelParams"] = params->fields.value("params", nlohmann::json());
   for (const char* listName : {"wheelPanelList", "pasterPanelList"}) {
     if (auto* list = dynamic_cast<const eng::Group*>(findNamed(st, listName)))

@@ -35,7 +35,7 @@ TEST(Determinism, SameScriptAndSeedGiveTheSameDumpsFilesAndPixels) {
       "shot logo.png\n"
       "dump logo.json\n"
       "wait 1900\n"
-      "tap 240 160\n"
+      "tap 60 250\n"
       "drag 1 60 200 400 120 300\n"
       "shot home.png\n"
       "dump home.json\n"

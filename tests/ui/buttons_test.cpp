@@ -355,7 +355,7 @@ TEST_F(SwipePage, OnlyTheTouchThatWentDownOnTheCellReleasesIt) {
   touch(Phase::Cancelled, 240, 160, 2);
   EXPECT_FALSE(pressedShown(*cell));
   touch(Phase::Ended, 240, 160, 2);
-  EXPECT_EQ(phases, (std::vector<std::string>{"press"}));
+  EXPECT_EQ(phases, (std::vector<ButtonPhase>{ButtonPhase::Press}));
   EXPECT_FALSE(sounding("props_13"));
 }
 

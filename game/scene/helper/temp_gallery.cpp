@@ -135,7 +135,7 @@ void GalleryView::makeCell(int place, double dx, double dy) {
 
   std::vector<PictureRecord> look{PictureRecord("item_frame")};
   if (d.filled && !d.damaged) {
-    PictureRecord thumb(d.name, 2, "documents");
+    PictureRecord thumb(d.name, PictureKind::File, "documents");
     thumb.xScale = thumbScale_;
     look.push_back(thumb);
   }
@@ -145,7 +145,7 @@ void GalleryView::makeCell(int place, double dx, double dy) {
   o.overScale = 1;
   o.canMoved = true;
   o.onEvent = [this](const ButtonEvent& e) {
-    if (e.phase == "release" && e.target) itemReleased(e.target->fields.value("id", 0));
+    if (e.phase == ButtonPhase::Release && e.target) itemReleased(e.target->fields.value("id", 0));
     return true;
   };
   cell.item = newGroupButton(o);
@@ -173,7 +173,7 @@ void GalleryView::makeCell(int place, double dx, double dy) {
     b.overScale = 0.9;
     b.afterMusic = true;
     b.onEvent = [act = std::move(act)](const ButtonEvent& e) {
-      if (e.phase == "release" && e.target) act(e.target->fields.value("id", 0));
+      if (e.phase == ButtonPhase::Release && e.target) act(e.target->fields.value("id", 0));
       return true;
     };
     ButtonPtr btn = newButton(b);

@@ -7,6 +7,7 @@
 #include "game/globals.h"
 #include "game/libs/layout.h"
 #include "game/scene/helper/menu_parts.h"
+#include "game/scene/helper/sound_ids.h"
 #include "game/scene/helper/ui.h"
 
 namespace {
@@ -89,9 +90,9 @@ CalculaterPtr createACalculater(std::function<void()> action) {
   close.default_ = "delete";
   close.over = "delete";
   close.overScale = 0.95;
-  close.tiedAudioId = 1;
+  close.tiedAudioId = sound_id::kTap;
   close.onEvent = [weak](const ButtonEvent& e) {
-    if (e.phase == "release") {
+    if (e.phase == ButtonPhase::Release) {
       if (CalculaterPtr g = weak.lock()) g->removeSelf();
     }
     return true;
@@ -141,7 +142,7 @@ CalculaterPtr createACalculater(std::function<void()> action) {
     key.overList = faces.get();
     key.overScale = 1;
     key.onEvent = [weak, i](const ButtonEvent& e) {
-      if (e.phase == "release") {
+      if (e.phase == ButtonPhase::Release) {
         if (CalculaterPtr g = weak.lock()) g->press(i);
       }
       return true;
