@@ -68,6 +68,7 @@ void DisplayObject::removeSelf() {
   removed_ = true;
   if (parent_) parent_->remove(this);
   body.reset();
+  drawCache.reset();
   touchListeners_.clear();
   tapListeners_.clear();
 }

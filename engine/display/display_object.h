@@ -87,6 +87,9 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   bool dispatchTap(TouchEvent e);
 
   std::shared_ptr<Attachment> body;  // the physics body, if any
+  // What the renderer keeps between frames (geometry, the picture's texture), dropped with the
+  // object.
+  std::shared_ptr<Attachment> drawCache;
 
   Group* parent() const { return parent_; }
   bool removed() const { return removed_; }
@@ -181,6 +184,22 @@ struct PixelImage {
   int w = 0, h = 0;
   std::vector<uint32_t> rgba;  // row-major, 0xAABBGGRR as bytes R,G,B,A in memory
   uint64_t version = 0;        // bumped on every change so the renderer re-uploads
+  // The texels changed since the renderer last took them (x1, y1 exclusive), by the versions
+  // changedFrom + 1 .. changedTo, so that it uploads only those; a bare version bump means all.
+  int changedX0 = 0, changedY0 = 0, changedX1 = 0, changedY1 = 0;
+  uint64_t changedFrom = 0, changedTo = 0;
+  void markChanged(int x0, int y0, int x1, int y1) {
+    if (x0 >= x1 || y0 >= y1) return;
+    if (changedTo != version || changedX0 >= changedX1 || changedY0 >= changedY1) {
+      changedFrom = version;
+      changedX0 = x0, changedY0 = y0, changedX1 = x1, changedY1 = y1;
+    } else {
+      changedX0 = std::min(changedX0, x0), changedY0 = std::min(changedY0, y0);
+      changedX1 = std::max(changedX1, x1), changedY1 = std::max(changedY1, y1);
+    }
+    changedTo = ++version;
+  }
+  void changesTaken() { changedX1 = changedX0; }
 };
 
 // A picture from a file (resolved to the device's variant by the renderer), a frame of an image

@@ -237,14 +237,15 @@ void Snapshot::invalidate() {
     changed.push_back(d);
   }
   for (const auto& o : items) o->removeSelf();
-  if (changed.empty()) return;
-  ++paint_->version;
-  for (const Dirty& d : changed) refreshShown(d);
+  for (const Dirty& d : changed) {
+    paint_->markChanged(d.x0, d.y0, d.x1, d.y1);
+    refreshShown(d);
+  }
 }
 
 void Snapshot::clear() {
   std::fill(paint_->rgba.begin(), paint_->rgba.end(), 0u);
-  ++paint_->version;
+  paint_->markChanged(0, 0, paint_->w, paint_->h);
   refreshShown({0, 0, paint_->w, paint_->h});
 }
 
@@ -291,7 +292,7 @@ void Snapshot::refreshShown(const Dirty& d) {
       dst[x] = a ? ((px & 0x00ffffffu) | (a << 24)) : 0;
     }
   }
-  ++out.version;
+  out.markChanged(d.x0, d.y0, d.x1, d.y1);
 }
 
 bool Snapshot::hitLocal(Point p) const {

@@ -14,6 +14,8 @@ namespace eng {
 
 struct Renderer {
   SDL_Renderer* sdl = nullptr;
+  // Caches kept on display objects hold a weak reference to this, so they know their renderer.
+  std::shared_ptr<int> token = std::make_shared<int>(0);
   struct Tex {
     SDL_Texture* tex = nullptr;
     int w = 0, h = 0;
@@ -27,16 +29,48 @@ struct Renderer {
     bool used = false;
   };
   std::unordered_map<const PixelImage*, PixTex> pixels;
+  // One texture per text object, made again when its text, font or pixel size changes.
   struct TextTex {
+    std::weak_ptr<DisplayObject> owner;
+    std::string font, text;
+    int px = 0;
     Tex t;
     bool used = false;
   };
-  std::unordered_map<std::string, TextTex> texts;
-  // Geometry waiting to go to SDL in one call: same texture (or none) and blend.
+  std::unordered_map<const DisplayObject*, TextTex> texts;
+  // Masks as textures (white, luminance in alpha) for masking on the GPU.
+  struct MaskTex {
+    std::weak_ptr<Mask> mask;
+    SDL_Texture* tex = nullptr;
+    bool used = false;
+  };
+  std::unordered_map<const Mask*, MaskTex> masks;
+  // Masked groups as last drawn, drawn again only when something in them changed.
+  struct MaskedTex {
+    std::weak_ptr<DisplayObject> owner;
+    SDL_Texture* tex = nullptr;
+    int texW = 0, texH = 0;
+    bool gpu = false;
+    uint64_t signature = 0;
+    SDL_Rect area{0, 0, 0, 0};  // where it was drawn; empty until it holds a drawing
+    bool used = false;
+  };
+  std::unordered_map<const DisplayObject*, MaskedTex> masked;
+  int customBlend = -1;   // whether SDL blends with composed modes here (-1: not asked yet)
+  bool cpuMasks = false;  // masks weighed on the CPU even where the GPU could (tests compare)
+
+  // Geometry waiting to go to SDL: one vertex array, draws grouped by texture and blend. A draw
+  // may join an earlier group when nothing drawn in between overlaps it.
+  struct Batch {
+    SDL_Texture* tex = nullptr;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // device box of what it draws
+    std::vector<int> indices;
+  };
   std::vector<SDL_Vertex> verts;
-  std::vector<int> indices;
-  SDL_Texture* batchTex = nullptr;
-  SDL_BlendMode batchBlend = SDL_BLENDMODE_BLEND;
+  std::vector<Batch> batches;
+  size_t batchesUsed = 0;
+  long drawCalls = 0;  // SDL draw calls made, for the frame report
   ~Renderer();
 };
 
@@ -53,14 +87,17 @@ void drawObject(Renderer& r, DisplayObject& o, const Affine& toDevice, const Dra
 void drawChildren(Renderer& r, Group& g, const Affine& toDevice, const DrawState& st);
 // Groups with a mask come here instead of drawChildren (render/masked_group.cpp).
 void drawMaskedGroup(Renderer& r, Group& g, const Affine& toDevice, const DrawState& st);
-
 // Sends the waiting geometry to SDL; call it before any direct SDL drawing, clip or target change.
 void flushBatch(Renderer& r);
 
 // The texture of a picture file, device variant first; nullptr when missing.
 const Renderer::Tex* pictureTexture(Renderer& r, const std::string& path,
                                     const std::string& folder);
-// The texture of in-memory pixels, uploaded again when their version changed.
+// The texture of in-memory pixels, uploaded again (only the changed box where known) when their
+// version changed.
 const Renderer::Tex* pixelTexture(Renderer& r, const std::shared_ptr<PixelImage>& img);
+
+// Whether this renderer draws with blend modes composed by SDL_ComposeCustomBlendMode.
+bool supportsCustomBlend(Renderer& r);
 
 }  // namespace eng

@@ -16,6 +16,9 @@ std::shared_ptr<PixelImage> renderToPixels(DisplayObject& o, Box area, double sc
 // Draws the stage into the window now and shows it (the frame loop does this every frame).
 void renderFrame();
 
+// SDL draw calls made since the renderer was made (the frame report counts them a frame).
+long drawCallCount();
+
 // Draws the whole window as it stands and writes it as PNG (full path); false on failure.
 bool saveScreenshot(const std::string& fullPath);
 

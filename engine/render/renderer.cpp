@@ -18,6 +18,8 @@ Renderer::~Renderer() {
   }
   for (auto& kv : pixels) SDL_DestroyTexture(kv.second.t.tex);
   for (auto& kv : texts) SDL_DestroyTexture(kv.second.t.tex);
+  for (auto& kv : masks) SDL_DestroyTexture(kv.second.tex);
+  for (auto& kv : masked) SDL_DestroyTexture(kv.second.tex);
   if (sdl) SDL_DestroyRenderer(sdl);
 }
 
@@ -62,50 +64,85 @@ static SDL_BlendMode sdlBlend(BlendMode b) {
   }
 }
 
-static SDL_Vertex vertex(Point p, SDL_Color c, float u = 0, float v = 0) {
+namespace {
+
+bool sameColor(SDL_Color a, SDL_Color b) {
+  return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+bool sameAffine(const Affine& a, const Affine& b) {
+  return a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d && a.tx == b.tx && a.ty == b.ty;
+}
+
+bool sameBox(const Box& a, const Box& b) {
+  return a.xMin == b.xMin && a.yMin == b.yMin && a.xMax == b.xMax && a.yMax == b.yMax;
+}
+
+struct DeviceBox {
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+DeviceBox boxOf(const SDL_Vertex* v, size_t n) {
+  DeviceBox b{v[0].position.x, v[0].position.y, v[0].position.x, v[0].position.y};
+  for (size_t i = 1; i < n; ++i) {
+    b.x0 = std::min(b.x0, v[i].position.x);
+    b.y0 = std::min(b.y0, v[i].position.y);
+    b.x1 = std::max(b.x1, v[i].position.x);
+    b.y1 = std::max(b.y1, v[i].position.y);
+  }
+  // A pixel of margin: the box only has to hold every pixel the draw may touch.
+  return {b.x0 - 1, b.y0 - 1, b.x1 + 1, b.y1 + 1};
+}
+
+bool overlaps(const Renderer::Batch& a, const DeviceBox& b) {
+  return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+
+// How far back a draw may look for a batch with its texture and blend.
+constexpr size_t kLookBack = 8;
+
+// The batch a draw goes into: the latest one with its texture and blend, unless something drawn
+// after that one overlaps the draw (then order matters and a new batch starts).
+Renderer::Batch& batchFor(Renderer& r, SDL_Texture* tex, SDL_BlendMode blend,
+                          const DeviceBox& box) {
+  for (size_t k = r.batchesUsed, seen = 0; k-- > 0 && seen < kLookBack; ++seen) {
+    Renderer::Batch& b = r.batches[k];
+    if (b.tex == tex && b.blend == blend) {
+      b.x0 = std::min(b.x0, box.x0);
+      b.y0 = std::min(b.y0, box.y0);
+      b.x1 = std::max(b.x1, box.x1);
+      b.y1 = std::max(b.y1, box.y1);
+      return b;
+    }
+    if (overlaps(b, box)) break;
+  }
+  if (r.batchesUsed == r.batches.size()) r.batches.emplace_back();
+  Renderer::Batch& b = r.batches[r.batchesUsed++];
+  b.tex = tex;
+  b.blend = blend;
+  b.x0 = box.x0;
+  b.y0 = box.y0;
+  b.x1 = box.x1;
+  b.y1 = box.y1;
+  b.indices.clear();
+  return b;
+}
+
+SDL_Vertex vertex(Point p, SDL_Color c, float u = 0, float v = 0) {
   return {{static_cast<float>(p.x), static_cast<float>(p.y)}, c, {u, v}};
 }
 
-void flushBatch(Renderer& r) {
-  if (!r.verts.empty() && !r.indices.empty()) {
-    if (r.batchTex) {
-      SDL_SetTextureBlendMode(r.batchTex, r.batchBlend);
-    } else {
-      SDL_SetRenderDrawBlendMode(r.sdl, r.batchBlend);
-    }
-    SDL_RenderGeometry(r.sdl, r.batchTex, r.verts.data(), static_cast<int>(r.verts.size()),
-                       r.indices.data(), static_cast<int>(r.indices.size()));
-  }
-  r.verts.clear();
-  r.indices.clear();
-}
-
-// Consecutive draws that share a texture and a blend go to SDL as one geometry call; returns the
-// index of the first vertex the caller adds.
-static int batch(Renderer& r, SDL_Texture* tex, BlendMode blend) {
-  SDL_BlendMode b = sdlBlend(blend);
-  if (tex != r.batchTex || b != r.batchBlend) {
-    flushBatch(r);
-    r.batchTex = tex;
-    r.batchBlend = b;
-  }
-  return static_cast<int>(r.verts.size());
-}
-
-// Convex polygon in local units, filled as a fan.
-static void fillConvex(Renderer& r, const std::vector<Point>& pts, const Affine& t, SDL_Color c,
-                       BlendMode blend) {
-  if (pts.size() < 3 || c.a == 0) return;
-  int b = batch(r, nullptr, blend);
-  for (const Point& p : pts) r.verts.push_back(vertex(t.apply(p), c));
-  for (int i = 1; i + 1 < static_cast<int>(pts.size()); ++i) {
-    r.indices.insert(r.indices.end(), {b, b + i, b + i + 1});
+// Convex polygon in local units, filled as a fan; indices relative to the first point.
+void fanIndices(size_t first, size_t n, std::vector<int>& idx) {
+  for (size_t i = 1; i + 1 < n; ++i) {
+    int b = static_cast<int>(first);
+    idx.insert(idx.end(), {b, b + static_cast<int>(i), b + static_cast<int>(i) + 1});
   }
 }
 
-// A band of `width` local units centred on the polyline, with mitred joins.
-static void strokePath(Renderer& r, std::vector<Point> pts, bool closed, double width,
-                       const Affine& t, SDL_Color c, BlendMode blend) {
+// A band of `width` local units centred on the polyline, with mitred joins, appended to pts/idx.
+void strokePath(const std::vector<Point>& pts, bool closed, double width, std::vector<Point>& out,
+                std::vector<int>& idx) {
   std::vector<Point> clean;
   for (const Point& p : pts) {
     if (clean.empty() || std::hypot(p.x - clean.back().x, p.y - clean.back().y) > 1e-9) {
@@ -117,9 +154,9 @@ static void strokePath(Renderer& r, std::vector<Point> pts, bool closed, double 
     clean.pop_back();
   }
   size_t n = clean.size();
-  if (n < 2 || width <= 0 || c.a == 0) return;
+  if (n < 2 || width <= 0) return;
   double hw = width / 2;
-  int base = batch(r, nullptr, blend);
+  int base = static_cast<int>(out.size());
   auto normal = [&](size_t i, size_t j) {
     double dx = clean[j].x - clean[i].x, dy = clean[j].y - clean[i].y, len = std::hypot(dx, dy);
     return Point{-dy / len, dx / len};
@@ -144,16 +181,16 @@ static void strokePath(Renderer& r, std::vector<Point> pts, bool closed, double 
       m = hasNext ? normal(i, i + 1) : normal(i - 1, i);
     }
     const Point& p = clean[i];
-    r.verts.push_back(vertex(t.apply({p.x + m.x * len, p.y + m.y * len}), c));
-    r.verts.push_back(vertex(t.apply({p.x - m.x * len, p.y - m.y * len}), c));
+    out.push_back({p.x + m.x * len, p.y + m.y * len});
+    out.push_back({p.x - m.x * len, p.y - m.y * len});
   }
   for (int k = 0; k + 1 < static_cast<int>(count); ++k) {
     int a = base + 2 * k;
-    r.indices.insert(r.indices.end(), {a, a + 1, a + 2, a + 1, a + 3, a + 2});
+    idx.insert(idx.end(), {a, a + 1, a + 2, a + 1, a + 3, a + 2});
   }
 }
 
-static std::vector<Point> rectPath(const Box& b, double radius) {
+std::vector<Point> rectPath(const Box& b, double radius) {
   if (radius <= 0) return {{b.xMin, b.yMin}, {b.xMax, b.yMin}, {b.xMax, b.yMax}, {b.xMin, b.yMax}};
   radius = std::min({radius, b.width() / 2, b.height() / 2});
   std::vector<Point> out;
@@ -172,20 +209,139 @@ static std::vector<Point> rectPath(const Box& b, double radius) {
   return out;
 }
 
-static double deviceScaleOf(const Affine& t) { return std::sqrt(std::abs(t.det())); }
-
-static void drawTextured(Renderer& r, SDL_Texture* tex, const Box& local, const Affine& t,
-                         SDL_Color c, float u0, float v0, float u1, float v1, BlendMode blend) {
-  if (!tex || c.a == 0 || local.empty()) return;
-  int b = batch(r, tex, blend);
-  r.verts.push_back(vertex(t.apply({local.xMin, local.yMin}), c, u0, v0));
-  r.verts.push_back(vertex(t.apply({local.xMax, local.yMin}), c, u1, v0));
-  r.verts.push_back(vertex(t.apply({local.xMax, local.yMax}), c, u1, v1));
-  r.verts.push_back(vertex(t.apply({local.xMin, local.yMax}), c, u0, v1));
-  r.indices.insert(r.indices.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
+int circleSegments(double radius, double devScale) {
+  return std::clamp(static_cast<int>(radius * devScale), 16, 128);
 }
 
-static Renderer::Tex loadTexture(Renderer& r, const std::string& file) {
+std::vector<Point> circlePath(double radius, int n) {
+  std::vector<Point> pts;
+  pts.reserve(n);
+  for (int i = 0; i < n; ++i) {
+    double a = 2 * M_PI * i / n;
+    pts.push_back({radius * std::cos(a), radius * std::sin(a)});
+  }
+  return pts;
+}
+
+double deviceScaleOf(const Affine& t) { return std::sqrt(std::abs(t.det())); }
+
+// A shape's triangles in its local units, kept until its size or outline changes, and in device
+// pixels, kept while its transform and colours stay.
+struct ShapeCache : Attachment {
+  // What the local triangles were made from.
+  Box bounds;
+  double corner = 0, radius = 0, strokeWidth = 0;
+  int segments = 0;
+  std::vector<Point> line;
+  // Fill points first, then the stroke's; indices relative to the first point.
+  std::vector<Point> pts;
+  std::vector<int> idx;
+  size_t fillPts = 0, fillIdx = 0;
+  bool built = false;
+  // Device vertices for this transform and these colours.
+  Affine t;
+  SDL_Color fc{}, sc{};
+  bool devValid = false;
+  std::vector<SDL_Vertex> dev;
+  DeviceBox box;
+};
+
+bool samePoints(const std::vector<Point>& a, const std::vector<Point>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i].x != b[i].x || a[i].y != b[i].y) return false;
+  return true;
+}
+
+void buildShape(ShapeCache& c, DisplayObject& o) {
+  std::vector<Point> path;
+  bool closed = true;
+  if (o.kind == Kind::Rect) {
+    path = rectPath(c.bounds, c.corner);
+  } else if (o.kind == Kind::Circle) {
+    path = circlePath(c.radius, c.segments);
+  } else {
+    path = c.line;
+    closed = false;
+  }
+  c.pts.clear();
+  c.idx.clear();
+  if (closed && path.size() >= 3) {
+    c.pts = path;
+    fanIndices(0, path.size(), c.idx);
+  }
+  c.fillPts = c.pts.size();
+  c.fillIdx = c.idx.size();
+  if (c.strokeWidth > 0) strokePath(path, closed, c.strokeWidth, c.pts, c.idx);
+  c.built = true;
+  c.devValid = false;
+}
+
+void drawShape(Renderer& r, DisplayObject& o, const Affine& t, float alpha) {
+  if (!o.drawCache) o.drawCache = std::make_shared<ShapeCache>();
+  auto& c = static_cast<ShapeCache&>(*o.drawCache);
+  bool fresh = !c.built || o.strokeWidth != c.strokeWidth;
+  if (o.kind == Kind::Rect) {
+    auto& rc = static_cast<Rect&>(o);
+    Box b = rc.localBounds();
+    if (fresh || !sameBox(b, c.bounds) || rc.cornerRadius != c.corner) {
+      c.bounds = b;
+      c.corner = rc.cornerRadius;
+      fresh = true;
+    }
+  } else if (o.kind == Kind::Circle) {
+    double radius = static_cast<Circle&>(o).radius;
+    int n = circleSegments(radius, deviceScaleOf(t));
+    if (fresh || radius != c.radius || n != c.segments) {
+      c.radius = radius;
+      c.segments = n;
+      fresh = true;
+    }
+  } else {
+    auto& l = static_cast<Line&>(o);
+    if (fresh || !samePoints(l.points, c.line)) {
+      c.line = l.points;
+      fresh = true;
+    }
+  }
+  if (fresh) {
+    c.strokeWidth = o.strokeWidth;
+    buildShape(c, o);
+  }
+  SDL_Color fc = color(o.fill, alpha), sc = color(o.stroke, alpha);
+  bool fill = fc.a > 0 && c.fillIdx > 0, stroke = sc.a > 0 && c.idx.size() > c.fillIdx;
+  if (!fill && !stroke) return;
+  if (!c.devValid || !sameAffine(t, c.t) || !sameColor(fc, c.fc) || !sameColor(sc, c.sc)) {
+    c.dev.resize(c.pts.size());
+    for (size_t i = 0; i < c.pts.size(); ++i)
+      c.dev[i] = vertex(t.apply(c.pts[i]), i < c.fillPts ? fc : sc);
+    c.t = t;
+    c.fc = fc;
+    c.sc = sc;
+    c.box = boxOf(c.dev.data(), c.dev.size());
+    c.devValid = true;
+  }
+  Renderer::Batch& b = batchFor(r, nullptr, sdlBlend(o.blend), c.box);
+  int base = static_cast<int>(r.verts.size());
+  r.verts.insert(r.verts.end(), c.dev.begin(), c.dev.end());
+  size_t from = fill ? 0 : c.fillIdx, to = stroke ? c.idx.size() : c.fillIdx;
+  for (size_t i = from; i < to; ++i) b.indices.push_back(base + c.idx[i]);
+}
+
+void drawTextured(Renderer& r, SDL_Texture* tex, const Box& local, const Affine& t, SDL_Color c,
+                  float u0, float v0, float u1, float v1, BlendMode blend) {
+  if (!tex || c.a == 0 || local.empty()) return;
+  SDL_Vertex q[4] = {vertex(t.apply({local.xMin, local.yMin}), c, u0, v0),
+                     vertex(t.apply({local.xMax, local.yMin}), c, u1, v0),
+                     vertex(t.apply({local.xMax, local.yMax}), c, u1, v1),
+                     vertex(t.apply({local.xMin, local.yMax}), c, u0, v1)};
+  Renderer::Batch& b = batchFor(r, tex, sdlBlend(blend), boxOf(q, 4));
+  int base = static_cast<int>(r.verts.size());
+  r.verts.insert(r.verts.end(), q, q + 4);
+  b.indices.insert(b.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
+Renderer::Tex loadTexture(Renderer& r, const std::string& file) {
   Renderer::Tex t;
   SDL_Surface* s = IMG_Load(file.c_str());
   if (!s) return t;
@@ -194,6 +350,54 @@ static Renderer::Tex loadTexture(Renderer& r, const std::string& file) {
   t.h = s->h;
   SDL_FreeSurface(s);
   return t;
+}
+
+// The texture an image object shows, looked up once and kept on the object while its picture,
+// folder and the device's variant stay.
+struct PictureCache : Attachment {
+  std::weak_ptr<int> renderer;
+  std::string path, folder, suffix;
+  const Renderer::Tex* tex = nullptr;
+};
+
+bool sameOwner(const std::weak_ptr<int>& a, const std::shared_ptr<int>& b) {
+  return !a.owner_before(b) && !b.owner_before(a);
+}
+
+const Renderer::Tex* imageTexture(Renderer& r, Image& img) {
+  if (img.pixels) return pixelTexture(r, img.pixels);
+  if (img.path.empty()) return nullptr;
+  if (!img.drawCache) img.drawCache = std::make_shared<PictureCache>();
+  auto& c = static_cast<PictureCache&>(*img.drawCache);
+  const std::string& suffix = rt().metrics.imageSuffix;
+  if (!sameOwner(c.renderer, r.token) || c.path != img.path || c.folder != img.folder ||
+      c.suffix != suffix) {
+    c.renderer = r.token;
+    c.path = img.path;
+    c.folder = img.folder;
+    c.suffix = suffix;
+    c.tex = pictureTexture(r, img.path, img.folder);
+  }
+  return c.tex;
+}
+
+}  // namespace
+
+void flushBatch(Renderer& r) {
+  for (size_t k = 0; k < r.batchesUsed; ++k) {
+    Renderer::Batch& b = r.batches[k];
+    if (b.indices.empty()) continue;
+    if (b.tex) {
+      SDL_SetTextureBlendMode(b.tex, b.blend);
+    } else {
+      SDL_SetRenderDrawBlendMode(r.sdl, b.blend);
+    }
+    SDL_RenderGeometry(r.sdl, b.tex, r.verts.data(), static_cast<int>(r.verts.size()),
+                       b.indices.data(), static_cast<int>(b.indices.size()));
+    ++r.drawCalls;
+  }
+  r.verts.clear();
+  r.batchesUsed = 0;
 }
 
 const Renderer::Tex* pictureTexture(Renderer& r, const std::string& path,
@@ -230,6 +434,7 @@ const Renderer::Tex* pixelTexture(Renderer& r, const std::shared_ptr<PixelImage>
     return nullptr;
   }
   auto& e = r.pixels[img.get()];
+  bool fresh = false;
   if (e.img.lock() != img || e.t.w != img->w || e.t.h != img->h) {
     if (e.t.tex) SDL_DestroyTexture(e.t.tex);
     e = {};
@@ -238,11 +443,23 @@ const Renderer::Tex* pixelTexture(Renderer& r, const std::shared_ptr<PixelImage>
         SDL_CreateTexture(r.sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img->w, img->h);
     e.t.w = img->w;
     e.t.h = img->h;
-    e.version = img->version + 1;
+    fresh = true;
   }
   if (!e.t.tex) return nullptr;
-  if (e.version != img->version) {
-    SDL_UpdateTexture(e.t.tex, nullptr, img->rgba.data(), img->w * 4);
+  if (fresh || e.version != img->version) {
+    // Only the box changed since the last upload, when the pixels know it and nothing else
+    // changed them since.
+    int x0 = std::max(img->changedX0, 0), y0 = std::max(img->changedY0, 0);
+    int x1 = std::min(img->changedX1, img->w), y1 = std::min(img->changedY1, img->h);
+    bool partial = !fresh && img->changedTo == img->version && e.version >= img->changedFrom &&
+                   x0 < x1 && y0 < y1;
+    if (partial) {
+      SDL_Rect box{x0, y0, x1 - x0, y1 - y0};
+      SDL_UpdateTexture(e.t.tex, &box, &img->rgba[size_t(y0) * img->w + x0], img->w * 4);
+    } else {
+      SDL_UpdateTexture(e.t.tex, nullptr, img->rgba.data(), img->w * 4);
+    }
+    img->changesTaken();
     e.version = img->version;
   }
   e.used = true;
@@ -250,9 +467,7 @@ const Renderer::Tex* pixelTexture(Renderer& r, const std::shared_ptr<PixelImage>
 }
 
 static void drawImage(Renderer& r, Image& img, const Affine& t, float alpha) {
-  const Renderer::Tex* tex =
-      img.pixels ? pixelTexture(r, img.pixels)
-                 : (img.path.empty() ? nullptr : pictureTexture(r, img.path, img.folder));
+  const Renderer::Tex* tex = imageTexture(r, img);
   if (!tex) return;
   float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
   if (!img.frame.empty() && img.sheetW > 0 && img.sheetH > 0) {
@@ -269,10 +484,14 @@ static void drawText(Renderer& r, Text& txt, const Affine& t, float alpha) {
   if (txt.text.empty()) return;
   int px = static_cast<int>(std::lround(txt.fontSize * deviceScaleOf(t)));
   px = std::clamp(px, 1, 1024);
-  std::string key = txt.font + '\n' + std::to_string(px) + '\n' + txt.text;
-  auto it = r.texts.find(key);
-  if (it == r.texts.end()) {
-    Renderer::TextTex tt;
+  Renderer::TextTex& tt = r.texts[&txt];
+  if (tt.owner.expired() || tt.px != px || tt.font != txt.font || tt.text != txt.text) {
+    if (tt.t.tex) SDL_DestroyTexture(tt.t.tex);
+    tt = {};
+    tt.owner = txt.weak_from_this();
+    tt.font = txt.font;
+    tt.text = txt.text;
+    tt.px = px;
     if (TTF_Font* f = rt().fonts.get(txt.font, px)) {
       SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, txt.text.c_str(), {255, 255, 255, 255}, 0);
       if (s) {
@@ -282,40 +501,9 @@ static void drawText(Renderer& r, Text& txt, const Affine& t, float alpha) {
         SDL_FreeSurface(s);
       }
     }
-    it = r.texts.emplace(key, tt).first;
   }
-  it->second.used = true;
-  drawTextured(r, it->second.t.tex, txt.localBounds(), t, color(txt.fill, alpha), 0, 0, 1, 1,
-               txt.blend);
-}
-
-static std::vector<Point> circlePath(double radius, double devScale) {
-  int n = std::clamp(static_cast<int>(radius * devScale), 16, 128);
-  std::vector<Point> pts;
-  pts.reserve(n);
-  for (int i = 0; i < n; ++i) {
-    double a = 2 * M_PI * i / n;
-    pts.push_back({radius * std::cos(a), radius * std::sin(a)});
-  }
-  return pts;
-}
-
-static void drawShape(Renderer& r, DisplayObject& o, const Affine& t, float alpha) {
-  std::vector<Point> path;
-  bool closed = true;
-  if (o.kind == Kind::Rect) {
-    auto& rc = static_cast<Rect&>(o);
-    path = rectPath(rc.localBounds(), rc.cornerRadius);
-  } else if (o.kind == Kind::Circle) {
-    path = circlePath(static_cast<Circle&>(o).radius, deviceScaleOf(t));
-  } else {
-    path = static_cast<Line&>(o).points;
-    closed = false;
-  }
-  if (closed) fillConvex(r, path, t, color(o.fill, alpha), o.blend);
-  if (o.strokeWidth > 0) {
-    strokePath(r, path, closed, o.strokeWidth, t, color(o.stroke, alpha), o.blend);
-  }
+  tt.used = true;
+  drawTextured(r, tt.t.tex, txt.localBounds(), t, color(txt.fill, alpha), 0, 0, 1, 1, txt.blend);
 }
 
 static SDL_Rect deviceRect(const Box& b) {
@@ -384,26 +572,48 @@ void drawObject(Renderer& r, DisplayObject& o, const Affine& t, const DrawState&
   }
 }
 
-// Textures nobody drew this frame belong to pixels or texts that are gone or changed.
+// Textures nobody drew this frame belong to pixels, texts, masks or groups that are gone or
+// hidden.
+template <class Map, class Texture, class Alive>
+static void dropUnused(Map& m, Texture texture, Alive alive) {
+  for (auto it = m.begin(); it != m.end();) {
+    if (!it->second.used || !alive(it->second)) {
+      if (SDL_Texture* t = texture(it->second)) SDL_DestroyTexture(t);
+      it = m.erase(it);
+    } else {
+      it->second.used = false;
+      ++it;
+    }
+  }
+}
+
 static void dropUnused(Renderer& r) {
-  for (auto it = r.pixels.begin(); it != r.pixels.end();) {
-    if (!it->second.used || it->second.img.expired()) {
-      if (it->second.t.tex) SDL_DestroyTexture(it->second.t.tex);
-      it = r.pixels.erase(it);
-    } else {
-      it->second.used = false;
-      ++it;
-    }
+  dropUnused(
+      r.pixels, [](auto& e) { return e.t.tex; }, [](auto& e) { return !e.img.expired(); });
+  dropUnused(
+      r.texts, [](auto& e) { return e.t.tex; }, [](auto& e) { return !e.owner.expired(); });
+  dropUnused(
+      r.masks, [](auto& e) { return e.tex; }, [](auto& e) { return !e.mask.expired(); });
+  dropUnused(
+      r.masked, [](auto& e) { return e.tex; }, [](auto& e) { return !e.owner.expired(); });
+}
+
+bool supportsCustomBlend(Renderer& r) {
+  if (r.customBlend < 0) {
+    SDL_Texture* probe =
+        SDL_CreateTexture(r.sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    SDL_BlendMode mode = SDL_ComposeCustomBlendMode(
+        SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+        SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    r.customBlend = probe && SDL_SetTextureBlendMode(probe, mode) == 0 ? 1 : 0;
+    if (probe) SDL_DestroyTexture(probe);
   }
-  for (auto it = r.texts.begin(); it != r.texts.end();) {
-    if (!it->second.used) {
-      if (it->second.t.tex) SDL_DestroyTexture(it->second.t.tex);
-      it = r.texts.erase(it);
-    } else {
-      it->second.used = false;
-      ++it;
-    }
-  }
+  return r.customBlend == 1;
+}
+
+long drawCallCount() {
+  Runtime& rr = rt();
+  return rr.renderer ? rr.renderer->drawCalls : 0;
 }
 
 static void drawScene(Renderer& r) {
@@ -419,6 +629,7 @@ static void drawScene(Renderer& r) {
   SDL_Color bg = color(rr.background, 1);
   SDL_SetRenderDrawColor(r.sdl, bg.r, bg.g, bg.b, 255);
   SDL_RenderFillRect(r.sdl, &visible);
+  ++r.drawCalls;
   if (rr.stage) drawObject(r, *rr.stage, d * rr.stage->localTransform(), {});
   flushBatch(r);
   SDL_RenderSetClipRect(r.sdl, nullptr);

@@ -6,12 +6,16 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "engine/display/mask.h"
 #include "engine/display/snapshot.h"
 #include "engine/display/sprite.h"
 #include "engine/input/touch.h"
 #include "engine/media/picture.h"
+#include "engine/render/draw.h"
+#include "engine/render/render.h"
+#include "engine/runtime/internal.h"
 #include "engine/runtime/runtime.h"
 
 namespace {
@@ -208,6 +212,155 @@ TEST_P(Capture, TouchesPassOnlyWhereTheMaskIsLight) {
   EXPECT_FALSE(hits(210));
   g->maskHitTest = false;
   EXPECT_TRUE(hits(210));
+}
+
+// A grey ramp from dark at the left to light at the right, lighter towards the bottom.
+std::shared_ptr<eng::Mask> rampMask(double w, double h) {
+  eng::PixelImage grey;
+  grey.w = 24;
+  grey.h = 12;
+  for (int y = 0; y < grey.h; ++y)
+    for (int x = 0; x < grey.w; ++x) {
+      uint32_t l = std::min(255, x * 11 + y * 3);
+      grey.rgba.push_back(0xff000000u | l * 0x010101u);
+    }
+  return eng::maskFromPixels(grey, w, h);
+}
+
+// The largest difference of alpha, and of colour where both are mostly opaque (colours of faint
+// texels come back from blending too coarsely to compare). Each pixel is matched with the best of
+// its neighbours, as a pixel whose centre lies on an edge may fall to either side of it.
+int largestDifference(const eng::PixelImage& a, const eng::PixelImage& b) {
+  auto at = [](const eng::PixelImage& img, int x, int y) {
+    return reinterpret_cast<const uint8_t*>(&img.rgba[size_t(y) * img.w + x]);
+  };
+  auto difference = [](const uint8_t* pa, const uint8_t* pb) {
+    int d = std::abs(int(pa[3]) - int(pb[3]));
+    if (pa[3] >= 128 && pb[3] >= 128)
+      for (int k = 0; k < 3; ++k) d = std::max(d, std::abs(int(pa[k]) - int(pb[k])));
+    return d;
+  };
+  int worst = 0;
+  for (int y = 0; y < a.h; ++y)
+    for (int x = 0; x < a.w; ++x) {
+      int best = 255;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          int nx = x + dx, ny = y + dy;
+          if (nx < 0 || ny < 0 || nx >= b.w || ny >= b.h) continue;
+          int d = difference(at(a, x, y), at(b, nx, ny));
+          best = std::min(best, dx == 0 && dy == 0 ? d : d + 1);
+        }
+      worst = std::max(worst, best);
+    }
+  return worst;
+}
+
+// The window's pixels over a content box, as the frame loop draws them.
+std::shared_ptr<eng::PixelImage> onScreen(eng::Box content) {
+  eng::drawFrame();
+  const double s = eng::metrics().scale;
+  SDL_Rect rc{int(content.xMin * s + eng::metrics().offsetX),
+              int(content.yMin * s + eng::metrics().offsetY), int(content.width() * s),
+              int(content.height() * s)};
+  auto px = std::make_shared<eng::PixelImage>();
+  px->w = rc.w;
+  px->h = rc.h;
+  px->rgba.resize(size_t(rc.w) * rc.h);
+  bool ok = SDL_RenderReadPixels(eng::rt().renderer->sdl, &rc, SDL_PIXELFORMAT_RGBA32,
+                                 px->rgba.data(), rc.w * 4) == 0;
+  eng::afterDrawFrame();
+  return ok ? px : nullptr;
+}
+
+TEST_P(Capture, MaskOnTheGpuGivesTheCpuPixels) {
+  eng::Renderer& r = *eng::rt().renderer;
+  if (!eng::supportsCustomBlend(r)) GTEST_SKIP() << "this renderer masks on the CPU only";
+  eng::setBackgroundColor({0.2f, 0.6f, 0.4f, 1});
+  auto holder = eng::newGroup(&eng::stage());
+  auto g = eng::newGroup(holder.get());
+  g->x = 200;
+  g->y = 150;
+  g->rotation = 20;
+  g->alpha = 0.7;
+  g->mask = rampMask(60, 40);
+  g->maskX = 6;
+  g->maskScaleY = 1.5;  // parts of the group lie outside the mask's picture
+  auto body = eng::newRect(0, 0, 70, 50, g.get());
+  body->setFillColor(0.9f, 0.4f, 0.1f, 0.8f);
+  body->strokeWidth = 3;
+  eng::newCircle(10, -5, 12, g.get())->setFillColor(0.1f, 0.3f, 1, 1);
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"as built", [] {}},
+      {"a child moved", [&] { g->at(1)->x = -15; }},
+      {"the mask moved", [&] { g->maskY = -8; }},
+      {"the group turned and faded", [&] { g->rotation = -35, g->alpha = 0.4; }},
+  };
+  const eng::Box around{140, 90, 260, 210};
+  for (const Case& c : cases) {
+    c.change();
+    r.cpuMasks = true;
+    auto cpu = eng::capturePixels(*holder);
+    auto cpuScreen = onScreen(around);
+    r.cpuMasks = false;
+    auto gpu = eng::capturePixels(*holder);
+    onScreen(around);  // drawn once, then kept
+    auto gpuScreen = onScreen(around);
+    ASSERT_TRUE(cpu && gpu && cpuScreen && gpuScreen) << c.what;
+    ASSERT_EQ(cpu->w, gpu->w);
+    ASSERT_EQ(cpu->h, gpu->h);
+    EXPECT_LE(largestDifference(*cpu, *gpu), 3) << c.what;
+    EXPECT_LE(largestDifference(*cpuScreen, *gpuScreen), 3) << c.what;
+  }
+}
+
+TEST_P(Capture, MaskedGroupThatChangesIsDrawnAgain) {
+  auto g = eng::newGroup(&eng::stage());
+  g->x = 200;
+  g->y = 150;
+  g->mask = halfMask(40, 40);  // light from x -20 to 0
+  auto rc = eng::newRect(-10, 0, 10, 10, g.get());
+  rc->setFillColor(1, 0, 0, 1);
+  eng::newRect(0, 0, 40, 40, g.get())->setFillColor(0, 0, 0, 0);  // keeps the group's box still
+  auto redAt = [&](double x) {
+    auto px = onScreen({x - 1, 149, x + 1, 151});
+    return px && channel(*px, 2, 2, 0) > 200 && channel(*px, 2, 2, 1) < 50;
+  };
+  EXPECT_TRUE(redAt(193));
+  EXPECT_TRUE(redAt(193)) << "kept from the last frame";
+  rc->x = -16;
+  EXPECT_FALSE(redAt(193)) << "the drawing kept from the last frame is stale";
+  EXPECT_TRUE(redAt(184));
+  rc->setFillColor(0, 1, 0, 1);
+  EXPECT_FALSE(redAt(184));
+  g->maskX = -30;  // light now from x -50 to -30
+  EXPECT_FALSE(redAt(186));
+}
+
+TEST_P(Capture, SnapshotUploadsFollowEveryDab) {
+  auto holder = eng::newGroup(&eng::stage());
+  auto snap = eng::newSnapshot(100, 60, holder.get());
+  snap->x = 240;
+  snap->y = 160;
+  const double spots[][2] = {{-30, -10}, {25, 15}, {0, 0}, {-30, -10}};
+  for (const auto& p : spots) {
+    eng::newSoftDisc(&snap->canvas(), p[0], p[1], 6)->setFillColor(0.2f, 0.8f, 0.3f, 0.6f);
+    snap->invalidate();
+    eng::renderFrame();  // one box uploaded a frame
+  }
+  auto px = eng::capturePixels(*holder);
+  ASSERT_TRUE(px);
+  ASSERT_EQ(px->w, snap->pixels->w);
+  ASSERT_EQ(px->h, snap->pixels->h);
+  EXPECT_LE(largestDifference(*px, *snap->pixels), 2);
+  snap->clear();
+  px = eng::capturePixels(*holder);
+  ASSERT_TRUE(px);
+  EXPECT_EQ(alphaAt(*px, 40, 40), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, Capture, ::testing::Values(true, false),
