@@ -15,6 +15,7 @@
 #include "engine/runtime/assert.h"
 #include "engine/runtime/events.h"
 #include "engine/runtime/frame_hooks.h"
+#include "engine/runtime/frame_report.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/subscription.h"
 #include "engine/runtime/timers.h"
@@ -204,6 +205,7 @@ struct Runtime {
   bool suspended = false;
   bool drawing = true;
   PrintSink printSink;  // kept across init, dropped by shutdown
+  FrameReport report;
 };
 
 Runtime& rt();

@@ -4,6 +4,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,7 @@
 
 #include "engine/files/folders.h"
 #include "engine/headless/headless.h"
+#include "engine/render/render.h"
 #include "engine/runtime/internal.h"
 
 extern char** environ;
@@ -57,6 +59,8 @@ bool parseRunOptions(int argc, char** argv, RunOptions& out, std::vector<std::st
       out.headless = true;
     } else if (arg == "--trace") {
       out.trace = true;
+    } else if (arg == "--stats") {
+      out.stats = true;
     } else if (arg == "--docs") {
       if (!need(out.docsDir)) return false;
     } else if (arg == "--resources") {
@@ -183,6 +187,7 @@ bool init(const RunOptions& opts) {
   if (r.running) shutdown();
   resetRun(r);
   r.opts = opts;
+  r.report = {};
   r.platform = opts.platformName.empty() ? "Linux" : opts.platformName;
   r.rng.seed(opts.seed);
   r.background = {0, 0, 0, 1};
@@ -245,6 +250,10 @@ bool init(const RunOptions& opts) {
 
 void stepFrame(double dtMs) {
   Runtime& r = rt();
+  using Clock = std::chrono::steady_clock;
+  auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+  Clock::time_point start = Clock::now();
+  Clock::duration physics{}, drawing{};
   stage();
   ++r.frame;
   r.now += dtMs;
@@ -258,13 +267,26 @@ void stepFrame(double dtMs) {
   for (int h = 0; h < static_cast<int>(FrameHook::Count); ++h) {
     if (r.hooks[h]) {
       auto fn = r.hooks[h];  // a hook may replace itself while it runs
+      Clock::time_point t0 = Clock::now();
       fn(dtMs);
+      if (h == static_cast<int>(FrameHook::Physics)) physics = Clock::now() - t0;
     }
   }
   r.lateFrame.call(r.now);
+  Clock::time_point t0 = Clock::now();
   if (r.drawing) drawFrame();
+  drawing = Clock::now() - t0;
+  t0 = Clock::now();
   if (r.script) onFrameDrawn();
+  Clock::duration script = Clock::now() - t0;  // screenshots and dumps are not the game's time
+  t0 = Clock::now();
   if (r.drawing) afterDrawFrame();
+  drawing += Clock::now() - t0;
+  if (r.opts.stats) {
+    Clock::duration all = Clock::now() - start - script;
+    addToFrameReport(r.report, ms(all - physics - drawing), ms(physics), ms(drawing),
+                     drawCallCount(), r.now);
+  }
 }
 
 void setDrawingEnabled(bool on) { rt().drawing = on; }

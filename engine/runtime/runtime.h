@@ -19,13 +19,15 @@ struct RunOptions {
   std::string resourceDir;  // "" = "res" next to the executable
   std::string scriptFile;   // headless input script
   bool trace = false;       // print scene changes and console lines to stdout
+  bool stats = false;       // print the frame report once a second
   uint32_t seed = 0;
   long maxFrames = -1;       // stop after this many frames (-1: no limit)
   std::string platformName;  // "" = the real platform's name
 };
 
-// Parses the engine's standard options (--headless, --docs, --window, --script, --trace, --seed,
-// --frames, --platform, --renderer, --resources); options it does not know go to `rest` in order.
+// Parses the engine's standard options (--headless, --docs, --window, --script, --trace, --stats,
+// --seed, --frames, --platform, --renderer, --resources); options it does not know go to `rest` in
+// order.
 bool parseRunOptions(int argc, char** argv, RunOptions& out, std::vector<std::string>& rest,
                      std::string& error);
 
