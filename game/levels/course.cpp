@@ -4,6 +4,7 @@
 #include "engine/runtime/runtime.h"  // Required for: eng::print
 #include "game/globals.h"
 #include "game/levels/level_config.h"
+#include "game/libs/helper.h"
 #include "game/norvale/helpers/nv_settings.h"
 #include "game/scene/data/game.h"
 #include "game/scene/helper/image.h"
@@ -18,17 +19,6 @@ eng::Box boundsInParent(const eng::DisplayObject& o) {
 eng::ObjectPtr picture(const std::string& key) {
   if (!Image) return nullptr;
   return Image->createImage(key);
-}
-
-void sizeTo(eng::DisplayObject& o, double w, double h) {
-  if (auto* img = dynamic_cast<eng::Image*>(&o)) {
-    img->width = w;
-    img->height = h;
-    return;
-  }
-  eng::Box b = o.localBounds();
-  if (b.width() > 0) o.xScale = w / b.width();
-  if (b.height() > 0) o.yScale = h / b.height();
 }
 
 // Loads, builds and places one document at `xOffset`; nullptr (and `why`) when it cannot be used.

@@ -129,3 +129,14 @@ std::vector<double> getFilePolygonShape(const eng::Image* sketch, bool debug) {
   }
   return out;
 }
+
+void sizeTo(eng::DisplayObject& o, double w, double h) {
+  if (auto* img = dynamic_cast<eng::Image*>(&o)) {
+    img->width = w;
+    img->height = h;
+    return;
+  }
+  eng::Box b = o.localBounds();
+  if (b.width() > 0) o.xScale = w / b.width();
+  if (b.height() > 0) o.yScale = h / b.height();
+}

@@ -23,6 +23,8 @@ bool isPointInPolygon(const std::vector<GPoint>& pts, GPoint p);
 // The children's x, y are the polygon's vertices.
 bool isPointInPolygon(const eng::Group& group, GPoint p);
 double clamp(double value, double low, double high);
+// Makes a picture w x h units; any other object is scaled to that size.
+void sizeTo(eng::DisplayObject& o, double w, double h);
 GPoint rotateAboutPoint(GPoint point, GPoint centre, double degrees, bool round);
 // Outline of a designer template picture in content coordinates, as x1, y1, x2, y2 ...; the sketch
 // is the template image (fields scaleRatioX, scaleRatioY), centred on its position. Empty without

@@ -31,17 +31,6 @@
 
 namespace {
 
-eng::ObjectPtr picture(const std::string& key, eng::Group* parent) {
-  eng::ObjectPtr o = Image ? Image->createImage(key) : nullptr;
-  if (!o) {
-    o = eng::newRect(0, 0, 1, 1);
-    o->alpha = 0;
-    o->name = key;
-  }
-  if (parent) parent->insert(o);
-  return o;
-}
-
 double widthOf(const eng::DisplayObject& o) { return o.contentBounds().width(); }
 double heightOf(const eng::DisplayObject& o) { return o.contentBounds().height(); }
 
@@ -104,7 +93,7 @@ void DrawScene::create(const nlohmann::json& params) {
       20));
   timers = createTimerRecord();
 
-  eng::ObjectPtr bkg = picture("draw_bkg", &v);
+  eng::ObjectPtr bkg = designerPicture("draw_bkg", &v);
   if (const eng::Box b = bkg->localBounds(); b.width() > 0 && b.height() > 0) {
     bkg->xScale = realW / b.width();
     bkg->yScale = realH / b.height();
@@ -112,7 +101,7 @@ void DrawScene::create(const nlohmann::json& params) {
   bkg->x = centerX;
   bkg->y = centerY;
   for (const char* key : {"fence", "lamp"}) {
-    eng::ObjectPtr o = picture(key, &v);
+    eng::ObjectPtr o = designerPicture(key, &v);
     const eng::Box b = o->localBounds();
     o->x = L + b.width() / 2;
     o->y = Bottom - 25 - b.height() / 2;
@@ -170,7 +159,7 @@ void DrawScene::create(const nlohmann::json& params) {
 
 void DrawScene::buildTemplate(eng::Group& car) {
   const std::string key = "g" + std::to_string(courseId);
-  sketch = std::dynamic_pointer_cast<eng::Image>(picture(key, nullptr));
+  sketch = std::dynamic_pointer_cast<eng::Image>(designerPicture(key, nullptr));
   if (!sketch) {
     sketch = std::make_shared<eng::Image>();
     sketch->name = key;
@@ -213,7 +202,7 @@ void DrawScene::buildWheels(eng::Group& car) {
   const double r1 = 0.32 + entry.w1OffsetX, r2 = 0.32 + entry.w2OffsetX;
   const double lower = sketch->y + sketch->height / 2;
   auto make = [&](double x, double ratio) {
-    eng::ObjectPtr w = picture("wheel1", &car);
+    eng::ObjectPtr w = designerPicture("wheel1", &car);
     w->scale(2, 2);
     w->x = x;
     w->y = lower;
@@ -228,11 +217,11 @@ void DrawScene::buildWheels(eng::Group& car) {
 void DrawScene::buildModelSign() {
   modelSign = eng::newGroup(view.get());
   modelSign->name = "modelSign";
-  eng::ObjectPtr twig = picture("twig", nullptr);
+  eng::ObjectPtr twig = designerPicture("twig", nullptr);
   const double tw = widthOf(*twig), th = heightOf(*twig);
   twig->x = R - tw / 2;
   twig->y = Ceiling + 2 * th - 14;
-  eng::ObjectPtr frameBox = picture("item_frame", modelSign.get());
+  eng::ObjectPtr frameBox = designerPicture("item_frame", modelSign.get());
   if (const eng::Box b = frameBox->localBounds(); b.width() > 0 && b.height() > 0) {
     frameBox->xScale = 90 / b.width();
     frameBox->yScale = 60 / b.height();
@@ -240,14 +229,14 @@ void DrawScene::buildModelSign() {
   frameBox->x = twig->x + 4;
   frameBox->y = twig->y + 30;
   if (courseId != 1) {
-    eng::ObjectPtr model = picture("t" + std::to_string(courseId - 1), modelSign.get());
+    eng::ObjectPtr model = designerPicture("t" + std::to_string(courseId - 1), modelSign.get());
     model->scale(0.8, 0.8);
     model->x = frameBox->x + 4;
     model->y = frameBox->y - 6;
     const double mw = widthOf(*model), lower = model->contentBounds().yMax;
     const double r1 = 0.32 + entry.w1OffsetX, r2 = 0.32 + entry.w2OffsetX;
     for (double x : {model->x - mw * r1, model->x + mw * r2}) {
-      eng::ObjectPtr w = picture("wheel1", modelSign.get());
+      eng::ObjectPtr w = designerPicture("wheel1", modelSign.get());
       w->scale(0.35, 0.35);
       w->x = x;
       w->y = lower;

@@ -14,17 +14,6 @@
 
 namespace {
 
-eng::ObjectPtr picture(const std::string& key, eng::Group* parent) {
-  eng::ObjectPtr o = Image ? Image->createImage(key) : nullptr;
-  if (!o) {
-    o = eng::newRect(0, 0, 1, 1);
-    o->alpha = 0;
-    o->name = key;
-  }
-  if (parent) parent->insert(o);
-  return o;
-}
-
 struct Strip {
   std::shared_ptr<eng::Container> outer;
   eng::GroupPtr list;
@@ -44,14 +33,14 @@ Strip newStrip(eng::Group& view, const char* name, double innerWidth) {
 
 // The brush size: the knob's place on its track gives a value from -1 to 99.
 void addSizeSlider(const CanvasPtr& canvas, const ButtonBarPtr& bar, eng::Group& list) {
-  eng::ObjectPtr track = picture("size_item", &list);
+  eng::ObjectPtr track = designerPicture("size_item", &list);
   const double trackW = track->contentBounds().width();
   const double barW = bar->contentBounds().width();
   double firstY = 4;
   if (ButtonBarRowGroup* first = bar->row(1); first && first->defImage) firstY = first->defImage->y;
   track->x = bar->x + 0.6 * trackW + 0.28 * barW;
   track->y = firstY + 4;
-  eng::ObjectPtr knob = picture("skeleton", &list);
+  eng::ObjectPtr knob = designerPicture("skeleton", &list);
   knob->name = "skeleton";
   knob->x = track->x;
   knob->y = track->y;
@@ -148,7 +137,7 @@ void buildItemPanel(const Strip& strip, const CanvasPtr& canvas, const Items& it
   double pos = -strip.outer->width / 2 + 12;
   for (const auto& item : items) {
     auto g = eng::newGroup(strip.list.get());
-    eng::ObjectPtr icon = picture(item.name, g.get());
+    eng::ObjectPtr icon = designerPicture(item.name, g.get());
     make(*g, item);
     const double w = icon->contentBounds().width();
     g->name = item.name;
@@ -178,4 +167,15 @@ DesignerPanels buildPanels(eng::Group& view, const CanvasPtr& canvas) {
                  });
   out.panels = {paint.outer, wheels.outer, stickers.outer};
   return out;
+}
+
+eng::ObjectPtr designerPicture(const std::string& key, eng::Group* parent) {
+  eng::ObjectPtr o = Image ? Image->createImage(key) : nullptr;
+  if (!o) {
+    o = eng::newRect(0, 0, 1, 1);
+    o->alpha = 0;
+    o->name = key;
+  }
+  if (parent) parent->insert(o);
+  return o;
 }

@@ -13,6 +13,7 @@
 #include "engine/media/polygon.h"    // Required for: triangulating sticker outlines
 #include "engine/runtime/runtime.h"  // Required for: eng::print
 #include "game/globals.h"
+#include "game/libs/helper.h"
 #include "game/scene/data/game.h"
 #include "game/scene/helper/image.h"
 #include "game/scene/helper/table_list.h"
@@ -57,17 +58,6 @@ eng::Filter readFilter(const json& j) {
       static_cast<uint16_t>(std::clamp(number(*m, "categoryBits", f.categoryBits), 0.0, 65535.0));
   f.maskBits = static_cast<uint16_t>(std::clamp(number(*m, "maskBits", f.maskBits), 0.0, 65535.0));
   return f;
-}
-
-void sizeTo(eng::DisplayObject& o, double w, double h) {
-  if (auto* img = dynamic_cast<eng::Image*>(&o)) {
-    img->width = w;
-    img->height = h;
-    return;
-  }
-  eng::Box b = o.localBounds();
-  if (b.width() > 0) o.xScale = w / b.width();
-  if (b.height() > 0) o.yScale = h / b.height();
 }
 
 eng::Point unscaledSize(const eng::DisplayObject& o) {
