@@ -16,6 +16,7 @@
 #include "game/scene/data/game.h"
 #include "game/scene/helper/image.h"
 #include "game/scene/helper/sound_list.h"
+#include "tests/driving/run_objects.h"
 
 class DrivingTest : public ::testing::Test {
  protected:
@@ -32,27 +33,14 @@ class DrivingTest : public ::testing::Test {
     ASSERT_TRUE(eng::init(o));
     eng::setDrawingEnabled(false);  // what is drawn is looked at in screenshots, not here
     eng::audio::init();
+    openRunObjects();
     setScreenMetrics();
-    saveData = new SaveData();
-    mySound = new eng::SoundRegistry();
-    mySoundLoader = new SoundCatalogue();
-    mySoundLoader->loadSounds();
-    Game = new GameState();
-    Image = new ImageCatalogue();
+    openImageCatalogue();
   }
 
   void TearDown() override {
     eng::shutdown();
-    delete Image;
-    delete Game;
-    delete mySoundLoader;
-    delete mySound;
-    delete saveData;
-    Image = nullptr;
-    Game = nullptr;
-    mySoundLoader = nullptr;
-    mySound = nullptr;
-    saveData = nullptr;
+    closeGameContext();
     std::filesystem::remove_all(docs_);
   }
 

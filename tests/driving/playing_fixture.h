@@ -32,6 +32,7 @@
 #include "game/scene/loading.h"
 #include "game/startup.h"
 #include "tests/car_course/course_docs.h"
+#include "tests/driving/run_objects.h"
 #include "tests/driving/test_car.h"
 
 // Where the level select stand-in was entered, and with what.
@@ -86,17 +87,13 @@ class PlayingTest : public ::testing::Test {
     ASSERT_TRUE(eng::init(o));
     eng::setDrawingEnabled(!shotDir_.empty());
     eng::audio::init();
+    openRunObjects();
     setScreenMetrics();
-    saveData = new SaveData();
-    mySound = new eng::SoundRegistry();
-    mySoundLoader = new SoundCatalogue();
-    mySoundLoader->loadSounds();
-    Game = new GameState();
     Game->start();
     TrainList = saveData->load("car_list.data", nlohmann::json::array()).value();
     level_stars = saveData->load("level_stars.data", nlohmann::json::array()).value();
     GameInfo = defaultUseInfo();
-    Image = new ImageCatalogue();
+    openImageCatalogue();
     Image->initImageSheetMsg();
     loadingOverlay() = LoadingOverlay{};
     registerScenes();
@@ -106,16 +103,7 @@ class PlayingTest : public ::testing::Test {
 
   void TearDown() override {
     eng::shutdown();
-    delete Image;
-    delete Game;
-    delete mySoundLoader;
-    delete mySound;
-    delete saveData;
-    Image = nullptr;
-    Game = nullptr;
-    mySoundLoader = nullptr;
-    mySound = nullptr;
-    saveData = nullptr;
+    closeGameContext();
     std::filesystem::remove_all(dir_);
   }
 
