@@ -1,0 +1,41 @@
+// Three cars as children paint them, made through the designer with real touches and saved with
+// its save button, so the store holds real car records, shape files and pictures:
+//
+//   0 "full body"     template 4, the whole body painted
+//   1 "small blob"    template 1, one small dab of paint in the middle
+//   2 "tall top-heavy" template 11, only the roof and the upper half painted, two stickers on
+//                      the roof
+//
+// Courses must be winnable with each of them. Use them in two ways:
+//
+//   // the documents folder after all three were saved, made once per test program run;
+//   // car k of its car_list.data is referenceDesigns()[k - 1]
+//   for (const auto& [name, bytes] : referenceDesignFiles()) ...
+//
+//   // or make one in a running game that shows the designer for the design's template
+//   Scenario game;
+//   eng::gotoScene("scene.draw", {eng::SceneEffect::None, 0, {{"courseId", 4}}});
+//   ASSERT_TRUE(makeReferenceDesign(game, 0));  // ends on level select with the new car
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+class Scenario;
+
+struct ReferenceDesign {
+  std::string name;
+  int templateId;  // the designer's `courseId`
+};
+const std::vector<ReferenceDesign>& referenceDesigns();
+
+// Paints design `index`, places its stickers and saves it; the designer for its template must be
+// showing. Ends when level select is showing.
+::testing::AssertionResult makeReferenceDesign(Scenario& game, size_t index);
+
+// File name to contents of the documents folder once the three designs were saved, in order,
+// starting from an empty folder.
+const std::map<std::string, std::string>& referenceDesignFiles();
