@@ -163,12 +163,14 @@ TEST_P(Template, ModelShowsTheTemplatesCar) {
     ASSERT_TRUE(thumb && guide);
     ASSERT_EQ(thumb->w, 92 * v.factor);
     ASSERT_EQ(thumb->h, 54 * v.factor);
-    // Within a thick outline's width, the model covers the guide's silhouette and nothing more.
-    const double scale = kCanvasW / 92, slack = 8;
+    // Within a thick outline and its light edge, the model covers the guide's silhouette and
+    // nothing more. The model is drawn a little inside its picture, about its centre.
+    const double fit = 0.95, scale = kCanvasW / 92 / fit, slack = 13;
     int extra = 0, missing = 0, solid = 0;
     for (int y = 0; y < thumb->h; ++y)
       for (int x = 0; x < thumb->w; ++x) {
-        double gx = (x + 0.5) / v.factor * scale, gy = (y + 0.5) / v.factor * scale;
+        double gx = kCanvasW / 2 + ((x + 0.5) / v.factor - 46) * scale,
+               gy = kCanvasH / 2 + ((y + 0.5) / v.factor - 27) * scale;
         bool t = alphaAt(*thumb, x, y) >= 128;
         solid += t;
         if (t && !opaqueNear(*guide, gx, gy, slack, v.factor)) ++extra;

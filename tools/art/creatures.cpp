@@ -138,9 +138,10 @@ struct Creature {
 }  // namespace
 
 void addCreatureArt(Registry& r) {
-  const BatLook one{{0.26, 0.20, 0.40}, kGlow, 6};
-  const BatLook two{{0.45, 0.28, 0.55}, {0.65, 1.0, 0.55}, 5};
-  const BatLook three{{0.36, 0.30, 0.34}, kPumpkin, 8};
+  // Fur light enough to stand out against the night sky.
+  const BatLook one{{0.52, 0.44, 0.74}, kGlow, 6};
+  const BatLook two{{0.70, 0.50, 0.80}, {0.65, 1.0, 0.55}, 5};
+  const BatLook three{{0.62, 0.54, 0.60}, kPumpkin, 8};
   const std::vector<Creature> all{
       {"sheet_bat1",
        43,
@@ -178,6 +179,10 @@ void addCreatureArt(Registry& r) {
         cairo_rectangle(cr, 0, 0, c.frameW, c.frameH);
         cairo_clip(cr);
         cairo_new_path(cr);
+        // Wing tips and broom stay clear of the frame's sides.
+        cairo_translate(cr, c.frameW / 2, c.frameH / 2);
+        cairo_scale(cr, 0.9, 0.9);
+        cairo_translate(cr, -c.frameW / 2, -c.frameH / 2);
         c.draw(cr, c.frameW, c.frameH, static_cast<int>(i));
         cairo_restore(cr);
       }

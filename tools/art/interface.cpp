@@ -17,6 +17,16 @@ void add(Registry& r, const std::string& folder, const std::string& key, double 
   r.push_back(std::move(p));
 }
 
+DrawFn inset(DrawFn draw, double left, double top, double right, double bottom) {
+  return [=](cairo_t* cr, double w, double h) {
+    cairo_save(cr);
+    cairo_translate(cr, left, top);
+    cairo_scale(cr, (w - left - right) / w, (h - top - bottom) / h);
+    draw(cr, w, h);
+    cairo_restore(cr);
+  };
+}
+
 }  // namespace ui
 
 void addInterfaceArt(Registry& r) {

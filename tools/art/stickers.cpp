@@ -1,6 +1,7 @@
 // Stickers for the car body: four still ones, ten animated sheets and their strip icons.
 // Every sticker is one solid shape with a clean edge, because its opaque pixels become its
 // collision outline on the road.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -611,19 +612,95 @@ const std::vector<Still>& stills() {
   return s;
 }
 
-// A strip icon: the sticker's first pose fitted into the icon square.
-Picture icon(int n, double w, double h, StickerFn draw) {
+// Every sticker is cut out of light paper: a light border round its shape shows it on a dark
+// car, and the whole pose, border and all, keeps a texel clear of its frame.
+constexpr double kBorder = 1.8;
+constexpr double kRoom = 2.0;  // the stamps blur by up to a texel
+constexpr Rgb kPaper{0.97, 0.95, 1.0};
+
+// Where a sticker's poses go in their frame: drawn at scale k, then moved by (dx, dy).
+struct Fit {
+  double k = 1, dx = 0, dy = 0;
+};
+
+// Draws pose f where the fit puts it, over its light paper border.
+void cutOut(cairo_t* cr, const StickerFn& draw, double w, double h, int f, const Fit& fit) {
+  cairo_push_group(cr);
+  cairo_translate(cr, fit.dx, fit.dy);
+  cairo_scale(cr, fit.k, fit.k);
+  draw(cr, w, h, f);
+  cairo_pattern_t* art = cairo_pop_group(cr);
+  // The shape grown by the border: copies of its coverage stamped round two rings.
+  cairo_push_group(cr);
+  color(cr, kPaper);
+  for (int ring = 1; ring <= 2; ++ring)
+    for (int i = 0; i < 16; ++i) {
+      double a = i * M_PI / 8 + ring * 0.2, d = kBorder * ring / 2;
+      cairo_save(cr);
+      cairo_translate(cr, d * std::cos(a), d * std::sin(a));
+      cairo_mask(cr, art);
+      cairo_restore(cr);
+    }
+  cairo_pop_group_to_source(cr);
+  cairo_paint(cr);
+  cairo_set_source(cr, art);
+  cairo_paint(cr);
+  cairo_pattern_destroy(art);
+}
+
+// One fit for all the poses of a sticker, so that it does not jump from frame to frame: the
+// poses are cut out unclipped, with room all round, and measured where they cover.
+Fit fitPoses(const StickerFn& draw, double w, double h, int poses) {
+  const double scale = 4, pad = std::max(w, h) / 2;
+  const int tw = static_cast<int>((w + 2 * pad) * scale),
+            th = static_cast<int>((h + 2 * pad) * scale);
+  cairo_surface_t* img = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, tw, th);
+  cairo_t* cr = cairo_create(img);
+  cairo_scale(cr, scale, scale);
+  cairo_translate(cr, pad, pad);
+  for (int f = 0; f < poses; ++f) cutOut(cr, draw, w, h, f, Fit{});
+  cairo_destroy(cr);
+  cairo_surface_flush(img);
+  const unsigned char* data = cairo_image_surface_get_data(img);
+  const int stride = cairo_image_surface_get_stride(img);
+  int x0 = tw, y0 = th, x1 = -1, y1 = -1;
+  for (int y = 0; y < th; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(data + y * stride);
+    for (int x = 0; x < tw; ++x)
+      if ((row[x] >> 24) > 0) {
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
+      }
+  }
+  cairo_surface_destroy(img);
+  if (x1 < 0) return {};
+  const double x = x0 / scale - pad, y = y0 / scale - pad;
+  const double bw = (x1 + 1 - x0) / scale, bh = (y1 + 1 - y0) / scale;
+  if (bw <= 0 || bh <= 0) return {};
+  const double inset = kRoom;
+  Fit fit;
+  fit.k = std::min({1.0, (w - 2 * inset) / bw, (h - 2 * inset) / bh});
+  double cx = x + bw / 2, cy = y + bh / 2, hw = bw * fit.k / 2, hh = bh * fit.k / 2;
+  fit.dx = std::clamp(cx, inset + hw, w - inset - hw) - cx * fit.k;
+  fit.dy = std::clamp(cy, inset + hh, h - inset - hh) - cy * fit.k;
+  return fit;
+}
+
+// A strip icon: the sticker's first pose, cut out as on its sheet, fitted into the icon square.
+Picture icon(int n, double w, double h, int poses, StickerFn draw) {
   const double side = 48, room = 44;
   Picture p;
   p.key = "icon_paster" + std::to_string(n);
   p.file = kIconDir + p.key + ".png";
   p.w = side;
   p.h = side;
-  p.draw = [w, h, draw, side, room](cairo_t* cr, double, double) {
+  p.draw = [w, h, poses, draw, side, room](cairo_t* cr, double, double) {
     double s = std::min(room / w, room / h);
     cairo_translate(cr, (side - w * s) / 2, (side - h * s) / 2);
     cairo_scale(cr, s, s);
-    draw(cr, w, h, 0);
+    cutOut(cr, draw, w, h, 0, fitPoses(draw, w, h, poses));
   };
   return p;
 }
@@ -638,9 +715,11 @@ void addStickerArt(Registry& r) {
     p.w = s.w;
     p.h = s.h;
     StickerFn draw = s.draw;
-    p.draw = [draw](cairo_t* cr, double w, double h) { draw(cr, w, h, 0); };
+    p.draw = [draw](cairo_t* cr, double w, double h) {
+      cutOut(cr, draw, w, h, 0, fitPoses(draw, w, h, 1));
+    };
     r.push_back(p);
-    r.push_back(icon(s.n, s.w, s.h, s.draw));
+    r.push_back(icon(s.n, s.w, s.h, 1, s.draw));
   }
   for (const StickerSheet& s : sheets()) {
     Picture p;
@@ -649,19 +728,21 @@ void addStickerArt(Registry& r) {
     p.w = s.w;
     p.h = s.h;
     StickerSheet sheet = s;
-    p.draw = [sheet](cairo_t* cr, double, double) {
-      for (size_t i = 0; i < sheet.origins.size(); ++i) {
+    const int poses = static_cast<int>(s.origins.size());
+    p.draw = [sheet, poses](cairo_t* cr, double, double) {
+      const Fit fit = fitPoses(sheet.draw, sheet.frameW, sheet.frameH, poses);
+      for (int i = 0; i < poses; ++i) {
         cairo_save(cr);
         cairo_translate(cr, sheet.origins[i].first, sheet.origins[i].second);
         cairo_rectangle(cr, 0, 0, sheet.frameW, sheet.frameH);
         cairo_clip(cr);
         cairo_new_path(cr);
-        sheet.draw(cr, sheet.frameW, sheet.frameH, static_cast<int>(i));
+        cutOut(cr, sheet.draw, sheet.frameW, sheet.frameH, i, fit);
         cairo_restore(cr);
       }
     };
     r.push_back(p);
-    r.push_back(icon(s.n, s.frameW, s.frameH, s.draw));
+    r.push_back(icon(s.n, s.frameW, s.frameH, poses, s.draw));
   }
 }
 

@@ -276,7 +276,7 @@ void bat(cairo_t* cr, double x, double y, double span, Rgb body, bool eyes) {
   }
 }
 
-void tombstone(cairo_t* cr, double x, double y, double w, double h, bool cross) {
+void tombstone(cairo_t* cr, double x, double y, double w, double h, Mark mark) {
   double line = std::max(1.5, w * 0.05);
   cairo_new_path(cr);
   tombstonePath(cr, x, y, w, h);
@@ -284,11 +284,37 @@ void tombstone(cairo_t* cr, double x, double y, double w, double h, bool cross) 
   // Stone edge shading on the right.
   cairo_new_path(cr);
   tombstonePath(cr, x + w * 0.72, y + w * 0.12, w * 0.2, h - w * 0.16);
-  if (cross) {
-    cairo_new_path(cr);
-    roundRect(cr, x + w * 0.45, y + h * 0.22, w * 0.1, h * 0.45, w * 0.03);
-    roundRect(cr, x + w * 0.3, y + h * 0.32, w * 0.4, h * 0.09, w * 0.03);
-    fillOnly(cr, kStoneDark);
+  const double mx = x + w * 0.5, my = y + h * 0.48;
+  cairo_new_path(cr);
+  switch (mark) {
+    case Mark::None:
+      break;
+    case Mark::Moon:
+      // A crescent carved in the stone: a disc less a disc.
+      cairo_push_group(cr);
+      circle(cr, mx, my, w * 0.22);
+      fillOnly(cr, kStoneDark);
+      cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+      circle(cr, mx + w * 0.1, my - w * 0.06, w * 0.19);
+      cairo_fill(cr);
+      cairo_pop_group_to_source(cr);
+      cairo_paint(cr);
+      break;
+    case Mark::Pumpkin:
+      for (int i = -1; i <= 1; ++i) ellipse(cr, mx + i * w * 0.1, my, w * 0.14, w * 0.15);
+      roundRect(cr, mx - w * 0.03, my - w * 0.24, w * 0.06, w * 0.1, w * 0.02);
+      fillOnly(cr, kStoneDark);
+      break;
+    case Mark::Boo: {
+      cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+      cairo_set_font_size(cr, w * 0.3);
+      cairo_text_extents_t e;
+      cairo_text_extents(cr, "BOO", &e);
+      cairo_move_to(cr, mx - e.width / 2 - e.x_bearing, my - e.height / 2 - e.y_bearing);
+      cairo_text_path(cr, "BOO");
+      fillOnly(cr, kStoneDark);
+      break;
+    }
   }
   shine(cr, x + w * 0.35, y + w * 0.3, w * 0.18, w * 0.12, 0.35);
 }
@@ -382,10 +408,12 @@ void cobweb(cairo_t* cr, double x, double y, double r, double a0, double a1, dou
 }
 
 void roundButton(cairo_t* cr, double x, double y, double r, Rgb base) {
+  // The whole button, rim and outline, stays a texel inside its picture.
+  r -= std::max(1.0, r * 0.04);
   double line = std::max(1.6, r * 0.11);
   // Dark rim below gives the face depth; the face sits slightly raised.
   cairo_new_path(cr);
-  circle(cr, x, y + r * 0.06, r - line / 2);
+  circle(cr, x, y + r * 0.04, r * 0.96 - line / 2);
   color(cr, darker(base, 0.45));
   cairo_fill_preserve(cr);
   strokeInk(cr, line);
@@ -397,6 +425,11 @@ void roundButton(cairo_t* cr, double x, double y, double r, Rgb base) {
 }
 
 void squareButton(cairo_t* cr, double x, double y, double w, double h, double rad, Rgb base) {
+  const double m = 1;  // a texel of room round the outline
+  x += m;
+  y += m;
+  w -= 2 * m;
+  h -= 2 * m;
   double line = std::max(1.6, std::min(w, h) * 0.055);
   double lw = line / 2;
   cairo_new_path(cr);

@@ -97,7 +97,13 @@ void moon(cairo_t* cr, double x, double y, double r);  // a full, friendly moon 
 void crescent(cairo_t* cr, double x, double y, double r, double a = 1);
 void pumpkin(cairo_t* cr, double x, double y, double w, double h, bool face = true);
 void bat(cairo_t* cr, double x, double y, double span, Rgb body = kInk, bool eyes = true);
-void tombstone(cairo_t* cr, double x, double y, double w, double h, bool cross = false);
+// Marks a tombstone may carry: friendly night things, nothing that belongs to a faith.
+enum class Mark { None, Moon, Pumpkin, Boo };
+void tombstone(cairo_t* cr, double x, double y, double w, double h, Mark mark = Mark::None);
+// A marked tombstone carries the carved moon.
+inline void tombstone(cairo_t* cr, double x, double y, double w, double h, bool marked) {
+  tombstone(cr, x, y, w, h, marked ? Mark::Moon : Mark::None);
+}
 void ghost(cairo_t* cr, double x, double y, double w, double h);
 void cuteFace(cairo_t* cr, double x, double y, double s, Rgb ink = kInk);
 void sparkle(cairo_t* cr, double x, double y, double r, Rgb c = kWhite, double a = 1);

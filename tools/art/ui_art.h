@@ -33,6 +33,13 @@ inline constexpr double kGroundW = 720;
 void add(Registry& r, const std::string& folder, const std::string& key, double w, double h,
          DrawFn draw, bool multiply = false);
 
+// `draw` squeezed into the picture less the given room on each side, so that nothing it draws
+// touches an edge that should not be cut.
+DrawFn inset(DrawFn draw, double left, double top, double right, double bottom);
+inline DrawFn inset(DrawFn draw, double room = 1) {
+  return inset(std::move(draw), room, room, room, room);
+}
+
 void addButtonArt(Registry& r);    // corner, control, overlay and menu buttons
 void addBackdropArt(Registry& r);  // full-screen backgrounds, frames, hills, the moon
 void addDesignerArt(Registry& r);  // brushes, pens, slider, props of the painting screen

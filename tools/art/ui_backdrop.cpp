@@ -142,8 +142,9 @@ void midHills(cairo_t* cr, double w, double h) {
     if (rng.uni() < 0.6) {
       tombstonePath(cr, x - s * 0.35, y - s, s * 0.7, s);
     } else {
-      roundRect(cr, x - s * 0.06, y - s * 1.1, s * 0.12, s * 1.1, 1);
-      roundRect(cr, x - s * 0.32, y - s * 0.85, s * 0.64, s * 0.12, 1);
+      // A low square stone with a pumpkin resting on it.
+      roundRect(cr, x - s * 0.3, y - s * 0.6, s * 0.6, s * 0.6, s * 0.12);
+      ellipse(cr, x, y - s * 0.72, s * 0.22, s * 0.16);
     }
     color(cr, c);
     cairo_fill(cr);
@@ -186,7 +187,8 @@ void graveyard(cairo_t* cr, double w, double h) {
   Rng rng(17);
   for (double tx = 0.04; tx < 0.98; tx += rng.range(0.09, 0.16)) {
     double x = w * tx, s = rng.range(16, 26);
-    tombstone(cr, x - s * 0.35, near.at(x, w) - s + 6, s * 0.7, s, rng.uni() < 0.4);
+    const Mark marks[] = {Mark::None, Mark::Moon, Mark::Pumpkin, Mark::Boo};
+    tombstone(cr, x - s * 0.35, near.at(x, w) - s + 6, s * 0.7, s, marks[rng.next() % 4]);
   }
   cairo_new_path(cr);
   profilePath(cr, near, w, h);

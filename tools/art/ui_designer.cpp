@@ -117,18 +117,18 @@ void eraser(cairo_t* cr, double w, double h) {
 // The selection: a bright rim around the slot with two twinkles, clear in the middle.
 void penOn(cairo_t* cr, double w, double h) {
   cairo_new_path(cr);
-  roundRect(cr, 1.6, 1.6, w - 3.2, h - 3.2, 7);
+  roundRect(cr, 2.4, 2.4, w - 4.8, h - 4.8, 7);
   strokeInk(cr, 2.4, kWhite, 0.95);
   cairo_new_path(cr);
-  roundRect(cr, 3.6, 3.6, w - 7.2, h - 7.2, 5);
+  roundRect(cr, 4.4, 4.4, w - 8.8, h - 8.8, 5);
   strokeInk(cr, 1.0, kWhite, 0.45);
-  sparkle(cr, w - 5.5, 6.5, 3.6);
-  sparkle(cr, 4.5, h * 0.62, 2.6);
+  sparkle(cr, w - 5.8, 6.8, 3.2);
+  sparkle(cr, 4.8, h * 0.62, 2.4);
 }
 
 // Thin to thick: how big the brush gets as the knob slides right.
 void sizeTrack(cairo_t* cr, double w, double h) {
-  double x0 = w * 0.1, x1 = w * 0.9, y = h / 2, r0 = 2.2, r1 = 7;
+  double x0 = w * 0.1, x1 = w * 0.87, y = h / 2, r0 = 2.2, r1 = 7;
   double a = std::asin((r1 - r0) / (x1 - x0));
   cairo_new_path(cr);
   cairo_arc(cr, x0, y, r0, M_PI / 2 + a, 1.5 * M_PI - a);
@@ -251,8 +251,8 @@ void lamp(cairo_t* cr, double w, double h) {
   double x = w * 0.4, top = 20;
   // Glow.
   cairo_new_path(cr);
-  circle(cr, x, top + 14, 22);
-  rgrad(cr, x, top + 14, 4, 22, kGlow, kGlow, 0.55, 0);
+  circle(cr, x, top + 14, 17);
+  rgrad(cr, x, top + 14, 4, 17, kGlow, kGlow, 0.55, 0);
   cairo_fill(cr);
   // Post with a curly foot.
   cairo_new_path(cr);
@@ -355,8 +355,8 @@ void addDesignerArt(Registry& r) {
   add(r, kPen, "eraser", 28, 50, eraser);
   add(r, kPen, "pen_on", 28, 50, penOn);
 
-  add(r, kDraw, "size_item", 70, 24, sizeTrack);
-  add(r, kDraw, "skeleton", 24, 26, skull);
+  add(r, kDraw, "size_item", 70, 24, inset(sizeTrack));
+  add(r, kDraw, "skeleton", 24, 26, inset(skull));
   add(r, kDraw, "floor", 600, 68, shelf);
   add(r, kDraw, "fence", 150, 60, fence);
   add(r, kDraw, "lamp", 44, 150, lamp);

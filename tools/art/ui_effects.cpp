@@ -93,11 +93,11 @@ void confetti(cairo_t* cr, double w, double h, int kind) {
       circle(cr, x, y, w / 2 - 1);
       break;
     case 4:
-      cairo_move_to(cr, x - 2.5, 1.5);
-      cairo_curve_to(cr, x + 4, 4, x - 4, 9, x + 2.5, h - 1.5);
+      cairo_move_to(cr, x - 2.5, 2.6);
+      cairo_curve_to(cr, x + 4, 4, x - 4, 9, x + 2.5, h - 2.6);
       strokeInk(cr, 3.6);
-      cairo_move_to(cr, x - 2.5, 1.5);
-      cairo_curve_to(cr, x + 4, 4, x - 4, 9, x + 2.5, h - 1.5);
+      cairo_move_to(cr, x - 2.5, 2.6);
+      cairo_curve_to(cr, x + 4, 4, x - 4, 9, x + 2.5, h - 2.6);
       strokeInk(cr, 1.8, c);
       return;
     case 5:
@@ -124,7 +124,7 @@ void addEffectArt(Registry& r) {
   add(r, kEffect, "frontBlack", 570, 360, vignette, true);
   for (int i = 1; i <= 6; ++i) {
     add(r, kEffect, "coloured" + std::to_string(i), 10, 14,
-        [i](cairo_t* cr, double w, double h) { confetti(cr, w, h, i); });
+        inset([i](cairo_t* cr, double w, double h) { confetti(cr, w, h, i); }));
   }
 }
 

@@ -101,12 +101,13 @@ void key(cairo_t* cr, double w, double h) { squareButton(cr, 0, 0, w, h, kRadius
 
 void addGateArt(Registry& r) {
   add(r, kParent, "calc_base", 250, 260, board);
-  add(r, kParent, "calc_numBase", 62, 46, key);
-  add(r, kNumber, "calc_num1", 7, 25, digit(1));
-  for (int d = 2; d <= 9; ++d) add(r, kNumber, "calc_num" + std::to_string(d), 16, 25, digit(d));
+  add(r, kParent, "calc_numBase", 62, 46, inset(key));
+  add(r, kNumber, "calc_num1", 7, 25, inset(digit(1)));
+  for (int d = 2; d <= 9; ++d)
+    add(r, kNumber, "calc_num" + std::to_string(d), 16, 25, inset(digit(d)));
   add(r, kNumber, "calc_add", 24, 30, [](cairo_t* cr, double w, double h) {
     glyph(
-        cr, [&] { plusPath(cr, w / 2, h / 2, w - 4, 0.3); }, 1.1, kPumpkin);
+        cr, [&] { plusPath(cr, w / 2, h / 2, w - 6, 0.3); }, 1.1, kPumpkin);
   });
   add(r, kNumber, "calc_equivalent", 24, 15, [](cairo_t* cr, double w, double h) {
     glyph(

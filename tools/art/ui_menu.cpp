@@ -189,7 +189,7 @@ void coverFloor(cairo_t* cr, double w, double h) {
   }
   // A tombstone and a pumpkin sit in the grass near the edges of an ordinary screen.
   const double c = w / 2;
-  tombstone(cr, c - 212, ground(c - 204) + 1, 16, 20, true);
+  tombstone(cr, c - 212, ground(c - 204) + 1, 16, 20, Mark::Moon);
   pumpkin(cr, c + 208, ground(c + 208) + 8, 22, 17, true);
 }
 
@@ -289,9 +289,9 @@ void levelTombstone(cairo_t* cr, double w, double h) {
   }
   // Grass at its foot.
   cairo_new_path(cr);
-  ellipse(cr, w / 2, h - 4, w / 2 - 2, 5);
+  ellipse(cr, w / 2, h - 6, w / 2 - 3, 4);
   fillInk(cr, kGrass, 1.6, kGrassDark);
-  grassTufts(cr, 6, w - 6, h - 5, 6, 77);
+  grassTufts(cr, 6, w - 6, h - 6, 6, 77);
 }
 
 void slotStar(cairo_t* cr, double w, double h, bool full) {
@@ -426,7 +426,7 @@ void hangingPumpkin(cairo_t* cr, double w, double h) {
   cairo_new_path(cr);
   cairo_arc(cr, ax - 5, h * 0.58, 3.5, 0, 1.6 * M_PI);
   strokeInk(cr, 1.6, kGrassDark);
-  pumpkin(cr, ax, py, w * 0.9, 44, true);
+  pumpkin(cr, ax, py, w * 0.8, 44, true);
 }
 
 void dot(cairo_t* cr, double w, double h, bool current) {
@@ -450,20 +450,20 @@ void addMenuArt(Registry& r) {
   add(r, kHome, "cover_title", 240, 80, title);
   add(r, kHome, "cover_rope", 10, 76, rope);
   add(r, kHome, "cover_floor", kGroundW, 100, coverFloor);
-  add(r, kHome, "cover_house", 80, 110, house);
-  add(r, kLevel, "tombstone", 88, 96, levelTombstone);
+  add(r, kHome, "cover_house", 80, 110, inset(house, 1, 1.5, 1, 0));
+  add(r, kLevel, "tombstone", 88, 96, inset(levelTombstone, 1.5));
   add(r, kLevel, "level_star_frame", 15, 15,
       [](cairo_t* cr, double w, double h) { slotStar(cr, w, h, false); });
   add(r, kLevel, "level_star", 15, 15,
       [](cairo_t* cr, double w, double h) { slotStar(cr, w, h, true); });
   add(r, kLevel, "select_lock", 40, 46, padlock);
   add(r, kCommon, "item_frame", 200, 120, itemFrame);
-  add(r, kCourse, "free_frame", 140, 96, freeFrame);
-  add(r, kCommon, "pumpkin", 60, 160, hangingPumpkin);
+  add(r, kCourse, "free_frame", 140, 96, inset(freeFrame, 1.5));
+  add(r, kCommon, "pumpkin", 60, 160, inset(hangingPumpkin, 1.5, 0, 1.5, 1.5));
   add(r, kCommon, "dot_white", 12, 12,
-      [](cairo_t* cr, double w, double h) { dot(cr, w, h, false); });
+      inset([](cairo_t* cr, double w, double h) { dot(cr, w, h, false); }));
   add(r, kCommon, "dot_black", 12, 12,
-      [](cairo_t* cr, double w, double h) { dot(cr, w, h, true); });
+      inset([](cairo_t* cr, double w, double h) { dot(cr, w, h, true); }));
 }
 
 }  // namespace art::ui

@@ -136,11 +136,14 @@ void failBanner(cairo_t* cr, double w, double h) {
   cairo_new_path(cr);
   roundRect(cr, 4, 8, w - 8, 10, 5);
   fillInk(cr, kWoodDark, kLine);
+  // Hung by two strings from little hooks.
   for (double x : {w * 0.25, w * 0.75}) {
     cairo_new_path(cr);
-    cairo_move_to(cr, x, 0);
+    cairo_move_to(cr, x, 4);
     cairo_line_to(cr, x, 9);
     strokeInk(cr, 1.6, kStone);
+    circle(cr, x, 3.4, 1.6);
+    fillInk(cr, kStone, 0.8);
   }
   // The car on its roof, wheels up, with dizzy stars.
   cairo_save(cr);

@@ -17,6 +17,8 @@ constexpr double kMaskBase = 0.9425;          // the designer's own scale on eve
 constexpr double kMaskGrow = 6.5;             // paint may reach a little under the frame's line
 constexpr double kArch = 46;                  // arch radius around a wheel 80 units across
 constexpr double kModelScale = 0.2;           // finished model: the car at a fifth of its size
+constexpr double kModelFit = 0.95;            // ... drawn a little smaller, so its light edge fits
+constexpr Rgb kModelRim{0.86, 0.84, 0.98};    // moonlit edge round a finished model
 
 const std::string kWheelDir = "assets/images/drawUI/wheel/";
 const std::string kIconDir = "assets/images/drawUI/icon/";
@@ -43,8 +45,16 @@ void starPath(cairo_t* cr, double x, double y, double r, double inner = 0.48, do
   cairo_close_path(cr);
 }
 
+// Moonlit edge round a tyre, so a dark wheel still shows on the night road.
+constexpr Rgb kTyreRim{0.78, 0.76, 0.92};
+
 void wheel(cairo_t* cr, int style) {
-  const double line = 2;
+  const double line = 2, edge = 1.4;
+  // The tyre and its light edge stay a texel inside the picture.
+  cairo_save(cr);
+  cairo_translate(cr, 20, 20);
+  cairo_scale(cr, 0.9, 0.9);
+  cairo_translate(cr, -20, -20);
   // Tyre, with knobs for the monster wheel.
   cairo_new_path(cr);
   if (style == 6) {
@@ -53,13 +63,17 @@ void wheel(cairo_t* cr, int style) {
       cairo_save(cr);
       cairo_translate(cr, 20, 20);
       cairo_rotate(cr, a);
-      roundRect(cr, -3.5, -19.2, 7, 6, 2);
+      roundRect(cr, -3.5, -18.6, 7, 5.6, 2);
       cairo_restore(cr);
     }
-    circle(cr, 20, 20, 16.5);
+    circle(cr, 20, 20, 16.2);
   } else {
     circle(cr, 20, 20, 18.5);
   }
+  cairo_path_t* tyre = cairo_copy_path(cr);
+  strokeInk(cr, line + 2 * edge, kTyreRim);
+  cairo_append_path(cr, tyre);
+  cairo_path_destroy(tyre);
   fillInk(cr, kTyre, line);
   if (style != 6) {
     for (int i = 0; i < 16; ++i) {
@@ -168,6 +182,7 @@ void wheel(cairo_t* cr, int style) {
   cairo_new_path(cr);
   cairo_arc(cr, 20, 20, 16, 1.1 * M_PI, 1.4 * M_PI);
   strokeInk(cr, 1.4, kWhite, 0.35);
+  cairo_restore(cr);
 }
 
 // ---- templates ------------------------------------------------------------------------------
@@ -419,9 +434,9 @@ std::vector<Template> templates() {
           cairo_line_to(cr, 16, 178);
           cairo_curve_to(cr, 16, 160, 40, 150, 70, 150);
           cairo_line_to(cr, 300, 150);
-          cairo_curve_to(cr, 360, 152, 430, 180, 452, 206);
-          cairo_curve_to(cr, 458, 214, 458, 232, 446, 244);
-          cairo_curve_to(cr, 440, 250, 430, 252, 420, 252);
+          cairo_curve_to(cr, 360, 152, 426, 180, 446, 206);
+          cairo_curve_to(cr, 452, 214, 452, 232, 442, 244);
+          cairo_curve_to(cr, 436, 250, 428, 252, 420, 252);
           cairo_line_to(cr, 30, 252);
           cairo_curve_to(cr, 20, 252, 16, 250, 16, 248);
           cairo_close_path(cr);
@@ -444,8 +459,8 @@ std::vector<Template> templates() {
         kGlow,
         [&] {
           cairo_move_to(p.cr, 60, 190);
-          cairo_line_to(p.cr, 440, 190);
-          cairo_line_to(p.cr, 446, 204);
+          cairo_line_to(p.cr, 436, 190);
+          cairo_line_to(p.cr, 442, 204);
           cairo_line_to(p.cr, 60, 204);
           cairo_close_path(p.cr);
         },
@@ -500,23 +515,23 @@ std::vector<Template> templates() {
   ice.paint = kPink;
   ice.body = [](Silhouette& s) {
     s.parts = {rr(12, 60, 360, 192, 26), rr(340, 112, 110, 140, 28),
-               pg({174, 34, 226, 34, 200, 86}), disc(200, 23, 20)};
+               pg({176, 38, 224, 38, 200, 86}), disc(200, 28, 18)};
   };
   ice.details = [](const Pen& p) {
-    p.area({0.96, 0.78, 0.45}, [&] { poly(p.cr, {174, 34, 226, 34, 200, 86}); });
+    p.area({0.96, 0.78, 0.45}, [&] { poly(p.cr, {176, 38, 224, 38, 200, 86}); });
     p.line(
         [&] {
-          cairo_move_to(p.cr, 186, 42);
-          cairo_line_to(p.cr, 206, 62);
-          cairo_move_to(p.cr, 214, 42);
-          cairo_line_to(p.cr, 194, 62);
+          cairo_move_to(p.cr, 188, 46);
+          cairo_line_to(p.cr, 206, 64);
+          cairo_move_to(p.cr, 212, 46);
+          cairo_line_to(p.cr, 194, 64);
         },
         2.5);
-    p.area({0.70, 0.40, 0.95}, [&] { circle(p.cr, 200, 23, 20); });
+    p.area({0.70, 0.40, 0.95}, [&] { circle(p.cr, 200, 28, 18); });
     for (int i = 0; i < 6; ++i)
       p.area(
           i % 2 ? kGlow : kGrass,
-          [&] { roundRect(p.cr, 188 + i * 4.5, 10 + (i % 3) * 8, 4, 7, 2); }, false);
+          [&] { roundRect(p.cr, 189 + i * 4.2, 16 + (i % 3) * 7, 4, 7, 2); }, false);
     for (int i = 0; i < 6; ++i)
       p.area(i % 2 ? kWhite : kRed, [&] { cairo_rectangle(p.cr, 44 + i * 28, 70, 28, 18); });
     win(p, 52, 94, 152, 76, 12);
@@ -650,11 +665,12 @@ std::vector<Template> templates() {
                rr(330, 104, 104, 70, 14),
                pg({214, 84, 214, 120, 120, 66, 112, 36}),
                pg({112, 36, 140, 52, 54, 136, 32, 126}),
-               pg({4, 112, 64, 122, 56, 176, 20, 184, 2, 156})};
+               pg({12, 112, 68, 122, 60, 174, 26, 182, 10, 156}),
+               rr(256, 26, 28, 20, 9)};
   };
   digger.details = [](const Pen& p) {
     win(p, 218, 58, 100, 72, 12);
-    p.area({0.45, 0.44, 0.52}, [&] { poly(p.cr, {4, 112, 64, 122, 56, 176, 20, 184, 2, 156}); });
+    p.area({0.45, 0.44, 0.52}, [&] { poly(p.cr, {12, 112, 68, 122, 60, 174, 26, 182, 10, 156}); });
 
     p.line(
         [&] {
@@ -683,7 +699,10 @@ std::vector<Template> templates() {
         },
         3);
     p.lamp(422, 120, 8);
-    p.area(kPumpkin, [&] { circle(p.cr, 270, 40, 12); });
+    // The warning beacon on the cab roof.
+    p.area(kPumpkin, [&] { roundRect(p.cr, 256, 26, 28, 20, 9); });
+    p.area(
+        kGlow, [&] { roundRect(p.cr, 263, 30, 8, 8, 3); }, false);
   };
   t.push_back(digger);
 
@@ -740,7 +759,7 @@ std::vector<Template> templates() {
     s.parts = {
         rr(16, 194, 428, 58, 12), rr(150, 110, 282, 100, 44), rr(16, 44, 150, 180, 12),
         rr(6, 32, 170, 22, 8),    rr(350, 56, 34, 70, 6),     rr(338, 36, 58, 24, 10),
-        disc(262, 112, 22),       disc(432, 136, 16),         pg({408, 198, 456, 252, 408, 252})};
+        disc(262, 112, 22),       disc(432, 136, 16),         pg({408, 198, 450, 252, 408, 252})};
   };
   train.details = [](const Pen& p) {
     p.area(kRed, [&] { roundRect(p.cr, 6, 32, 170, 22, 8); });
@@ -757,7 +776,7 @@ std::vector<Template> templates() {
     });
     p.area(kMoon, [&] { circle(p.cr, 432, 136, 16); });
     p.lamp(432, 136, 9, kGlow);
-    p.area(kSteel, [&] { poly(p.cr, {408, 198, 456, 252, 408, 252}); });
+    p.area(kSteel, [&] { poly(p.cr, {408, 198, 450, 252, 408, 252}); });
     p.line(
         [&] {
           cairo_move_to(p.cr, 420, 214);
@@ -810,6 +829,7 @@ void drawModel(cairo_t* cr, const Template& t) {
     cairo_pattern_destroy(shade);
     t.details(Pen{cr, Mode::Model});
   });
+  outlineSilhouette(cr, s, 22, kModelRim);
   outlineSilhouette(cr, s, 12, kInk);
 }
 
@@ -845,8 +865,8 @@ void addVehicleArt(Registry& r) {
                         [i](cairo_t* cr, double, double) { wheel(cr, i); }));
     r.push_back(picture("icon_wheel" + n, kIconDir + "icon_wheel" + n + ".png", 48, 48,
                         [i](cairo_t* cr, double, double) {
-                          cairo_translate(cr, 2, 2);
-                          cairo_scale(cr, 1.1, 1.1);
+                          cairo_translate(cr, 1, 1);
+                          cairo_scale(cr, 1.15, 1.15);
                           wheel(cr, i);
                         }));
   }
@@ -863,8 +883,10 @@ void addVehicleArt(Registry& r) {
     // Template k's finished model is "t" + (k - 1); template 1 lends its look to the spare "t12".
     std::string model = "t" + std::to_string(t.n == 1 ? 12 : t.n - 1);
     r.push_back(picture(model, kPaint + "model/" + model + ".png", kCanvasW * kModelScale,
-                        kCanvasH * kModelScale, [t](cairo_t* cr, double, double) {
-                          cairo_scale(cr, kModelScale, kModelScale);
+                        kCanvasH * kModelScale, [t](cairo_t* cr, double w, double h) {
+                          cairo_translate(cr, w / 2, h / 2);
+                          cairo_scale(cr, kModelScale * kModelFit, kModelScale * kModelFit);
+                          cairo_translate(cr, -kCanvasW / 2, -kCanvasH / 2);
                           drawModel(cr, t);
                         }));
   }
