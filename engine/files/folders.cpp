@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/platform/platform.h"
 #include "engine/runtime/internal.h"
 
 namespace fs = std::filesystem;
@@ -82,5 +83,7 @@ bool fileExists(const std::string& fullPath) {
   std::error_code ec;
   return fs::is_regular_file(fullPath, ec);
 }
+
+void documentsWritten() { platform::documentsWritten(); }
 
 }  // namespace eng

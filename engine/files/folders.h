@@ -12,5 +12,8 @@ std::string pathFor(const std::string& name, Folder folder = Folder::Resource);
 std::string folderPath(Folder folder);
 void setFolderPath(Folder folder, const std::string& path);
 bool fileExists(const std::string& fullPath);
+// Call after writing or removing files in the documents folder: the browser build copies the
+// folder to its persistent storage then; the desktop's files are already on disk.
+void documentsWritten();
 
 }  // namespace eng

@@ -1,21 +1,18 @@
 // The runtime: start-up options, init and shutdown, the frame loop and the platform services.
 #include "engine/runtime/runtime.h"
 
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <thread>
 
 #include "engine/files/folders.h"
 #include "engine/headless/headless.h"
+#include "engine/platform/platform.h"
 #include "engine/render/render.h"
 #include "engine/runtime/internal.h"
-
-extern char** environ;
 
 namespace eng {
 
@@ -293,28 +290,21 @@ void setDrawingEnabled(bool on) { rt().drawing = on; }
 
 int run(const std::function<void()>& startup) {
   Runtime& r = rt();
-  if (startup) startup();
-  sendSystemEvent(SystemEvent::Start);
   const double frameMs = 1000.0 / 60.0;
-  Uint64 freq = SDL_GetPerformanceFrequency(), t0 = SDL_GetPerformanceCounter();
-  auto wallMs = [&] { return double(SDL_GetPerformanceCounter() - t0) * 1000.0 / double(freq); };
-  double deadline = 0;
-  while (!r.exitRequested) {
-    if (r.opts.maxFrames >= 0 && r.frame >= static_cast<uint64_t>(r.opts.maxFrames)) break;
-    if (r.opts.headless) {
-      stepFrame(frameMs);
-    } else {
-      deadline += frameMs;
-      double wait = deadline - wallMs();
-      if (wait > 0) {
-        std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long>(wait * 1000)));
-      } else if (wait < -frameMs) {
-        deadline = wallMs();  // after a stall, go on from now instead of racing to catch up
-      }
-      stepFrame(std::max(wallMs() - r.now, 0.0));
-    }
-    if (r.script && scriptFinished()) break;
-  }
+  // Both run after run() has returned on the web, so they hold copies, not references.
+  platform::runFrames(
+      [startup] {
+        if (startup) startup();
+        sendSystemEvent(SystemEvent::Start);
+      },
+      [frameMs](double wallMs) {
+        Runtime& r = rt();
+        if (r.exitRequested) return false;
+        if (r.opts.maxFrames >= 0 && r.frame >= static_cast<uint64_t>(r.opts.maxFrames))
+          return false;
+        stepFrame(r.opts.headless ? frameMs : std::max(wallMs - r.now, 0.0));
+        return !(r.script && scriptFinished());
+      });
   return r.exitStatus;
 }
 
@@ -357,16 +347,11 @@ bool openURL(const std::string& url) {
     print("openURL refused: " + url);
     return false;
   }
-  while (::waitpid(-1, nullptr, WNOHANG) > 0) {
-  }
   if (isHeadless()) {
     tracePrint("url: " + url);
     return true;
   }
-  std::string prog = "xdg-open";
-  char* argv[] = {prog.data(), const_cast<char*>(url.c_str()), nullptr};
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
+  if (!platform::openAddress(url)) {
     print("openURL failed: " + url);
     return false;
   }

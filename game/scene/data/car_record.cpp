@@ -94,6 +94,7 @@ std::optional<int> storeCar(const CarNames& names, const CarPictures& pictures,
   auto undo = [&](const std::string& what) {
     for (const std::string& f : written)
       std::remove(eng::pathFor(f, eng::Folder::Documents).c_str());
+    if (!written.empty()) eng::documentsWritten();
     eng::print("Could not save the car: " + what + " could not be written");
     return std::nullopt;
   };

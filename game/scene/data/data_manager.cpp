@@ -71,6 +71,7 @@ bool writeDurably(const std::string& path, const std::string& text) {
     return false;
   }
   syncFolderOf(path);
+  eng::documentsWritten();
   return true;
 }
 
@@ -110,7 +111,9 @@ bool SaveData::saveBytes(const std::string& name, const std::string& bytes) {
 
 bool SaveData::keepAside(const std::string& name) {
   const std::string path = eng::pathFor(name, eng::Folder::Documents);
-  return std::rename(path.c_str(), (path + ".damaged").c_str()) == 0;
+  const bool moved = std::rename(path.c_str(), (path + ".damaged").c_str()) == 0;
+  if (moved) eng::documentsWritten();
+  return moved;
 }
 
 std::optional<nlohmann::json> SaveData::load(const std::string& name,

@@ -376,6 +376,7 @@ void GalleryView::deleteCar(int k) {
         std::error_code ec;
         std::filesystem::remove(docs / f, ec);
       }
+      eng::documentsWritten();
     });
   });
 }

@@ -1,0 +1,131 @@
+// The browser side: frames from the browser, the documents folder kept in IndexedDB, addresses
+// opened in a new tab, and the page's window into the running game.
+#include <emscripten.h>
+
+#include <string>
+
+#include "engine/files/folders.h"
+#include "engine/headless/headless.h"
+#include "engine/platform/platform.h"
+#include "engine/runtime/runtime.h"
+
+// clang-format off
+// The documents folder is mounted on IndexedDB and filled from it before the game starts; a browser
+// that refuses storage (private browsing) leaves it in memory and the page says so once.
+EM_JS(void, grumbcar_web_mount_documents, (const char* dir), {
+  var path = UTF8ToString(dir);
+  var settle = function(state) {
+    if (Module.grumbcarDocs !== 'loading') return;
+    Module.grumbcarDocs = state;
+    if (state === 'refused' && Module.onStorageRefused) Module.onStorageRefused();
+  };
+  Module.grumbcarDocs = 'loading';
+  Module.grumbcarSyncs = 0;
+  try {
+    FS.mkdirTree(path);
+    FS.mount(IDBFS, {}, path);
+  } catch (e) {
+    settle('refused');
+    return;
+  }
+  // A store that never answers counts as refused: the child gets a game now rather than never.
+  setTimeout(function() { settle('refused'); }, 5000);
+  try {
+    FS.syncfs(true, function(err) {
+      if (err) console.log('grumbcar: the browser keeps no documents: ' + err);
+      settle(err ? 'refused' : 'kept');
+    });
+  } catch (e) {
+    console.log('grumbcar: the browser keeps no documents: ' + e);
+    settle('refused');
+  }
+});
+
+EM_JS(int, grumbcar_web_documents_state, (), {
+  return Module.grumbcarDocs === 'kept' ? 1 : Module.grumbcarDocs === 'refused' ? 2 : 0;
+});
+
+// Copies the folder to IndexedDB; writes that come while a copy runs are taken by one more copy.
+EM_JS(void, grumbcar_web_keep_documents, (), {
+  if (Module.grumbcarDocs !== 'kept') return;
+  if (Module.grumbcarSyncing) {
+    Module.grumbcarSyncAgain = true;
+    return;
+  }
+  var copy = function() {
+    Module.grumbcarSyncing = true;
+    Module.grumbcarSyncAgain = false;
+    FS.syncfs(false, function(err) {
+      Module.grumbcarSyncing = false;
+      if (err) console.log('grumbcar: could not keep the documents: ' + err);
+      else Module.grumbcarSyncs++;
+      if (Module.grumbcarSyncAgain) copy();
+    });
+  };
+  copy();
+});
+
+// With noopener the browser hands back no window, so a blocked tab cannot be told from an open one.
+EM_JS(void, grumbcar_web_open, (const char* url), {
+  window.open(UTF8ToString(url), '_blank', 'noopener');
+});
+// clang-format on
+
+namespace eng::platform {
+namespace {
+
+constexpr const char* kDocuments = "/documents";
+
+struct Loop {
+  std::function<void()> start;
+  std::function<bool(double)> frame;
+  bool started = false;
+  double t0 = 0;
+};
+
+Loop& loop() {
+  static Loop* l = new Loop;  // the browser calls back long after runFrames has returned to it
+  return *l;
+}
+
+void tick() {
+  Loop& l = loop();
+  if (!l.started) {
+    if (grumbcar_web_documents_state() == 0) return;
+    l.started = true;
+    l.start();
+    l.t0 = emscripten_get_now();
+  }
+  if (!l.frame(emscripten_get_now() - l.t0)) emscripten_cancel_main_loop();
+}
+
+}  // namespace
+
+void runFrames(const std::function<void()>& start, const std::function<bool(double)>& frame) {
+  Loop& l = loop();
+  l.start = start;
+  l.frame = frame;
+  setFolderPath(Folder::Documents, kDocuments);
+  grumbcar_web_mount_documents(kDocuments);
+  emscripten_set_main_loop(tick, 0, 1);
+}
+
+void documentsWritten() { grumbcar_web_keep_documents(); }
+
+bool openAddress(const std::string& url) {
+  grumbcar_web_open(url.c_str());
+  return true;
+}
+
+}  // namespace eng::platform
+
+namespace eng {
+void keepLoadedLibraries() {}
+}  // namespace eng
+
+// The page and its tests ask the game where it is: the display tree as JSON, with the scene's name.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* grumbcar_web_dump() {
+  static std::string text;
+  text = eng::dumpTree().dump();
+  return text.c_str();
+}
