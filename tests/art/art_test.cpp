@@ -182,21 +182,28 @@ TEST(InterfaceArt, GroundPicturesSpanTheWidestPhones) {
   EXPECT_GE(1.2 * h, 320);
 }
 
-// Multiply blending brightens under texels whose colour is not black, so the grain and the
-// vignette darken through their coverage alone.
-TEST(InterfaceArt, MultiplyPicturesAreBlackUnderEveryTexel) {
+// Multiply blending scales what lies beneath by colour + 1 - coverage (the grain is drawn at half
+// opacity): a texel's grey colour never above its coverage keeps that scale within 1 +- half the
+// coverage, and a colour above it would flare. The grain lightens in specks; the vignette only
+// darkens.
+TEST(InterfaceArt, MultiplyPicturesStayWithinTheirCoverage) {
   auto rows = uiImageRows();
   for (const char* key : {"screenSnow", "frontBlack"}) {
     for (const char* suffix : {"", "-hd"}) {
+      SCOPED_TRACE(std::string(key) + suffix);
       auto px = eng::loadPixels(resFile(rows.at(key), key, suffix).string());
-      ASSERT_TRUE(px) << key << suffix;
-      size_t coloured = 0, covered = 0;
+      ASSERT_TRUE(px);
+      bool lightens = false, covered = false;
       for (uint32_t p : px->rgba) {
-        coloured += (p & 0x00FFFFFFu) != 0;
-        covered += (p >> 24) > 0;
+        const int a = int(p >> 24), r = int(p & 0xFF), g = int((p >> 8) & 0xFF),
+                  b = int((p >> 16) & 0xFF);
+        ASSERT_TRUE(r == g && g == b) << "a grey texel";
+        ASSERT_LE(r, a + 2);
+        lightens |= r > 0;
+        covered |= a > 0;
       }
-      EXPECT_EQ(coloured, 0u) << key << suffix;
-      EXPECT_GT(covered, 0u) << key << suffix;
+      EXPECT_TRUE(covered);
+      EXPECT_EQ(lightens, std::string(key) == "screenSnow");
     }
   }
 }

@@ -25,6 +25,7 @@ const std::set<std::string> kAll = {"top", "bottom", "left", "right"};
 const std::map<std::string, std::set<std::string>> kBleeding = {
     // backdrops and the ground strips that tile or span the screen
     {"loading_bkg", kAll},
+    {"logo", kAll},
     {"draw_bkg", kAll},
     {"scene_bkg", kAll},
     {"scene_fast_bkg", kAll},

@@ -29,13 +29,24 @@ cairo_surface_t* render(const art::Picture& p, double scale) {
   cairo_destroy(cr);
   cairo_surface_flush(s);
   if (p.multiply) {
-    // Multiply blending brightens under transparent texels that are not black, so every texel
-    // keeps black colour: only its coverage darkens what lies beneath.
+    // Multiply blending at half opacity scales what lies beneath by colour + 1 - coverage / 2,
+    // so a texel stores as its colour what was drawn there times its coverage: black drawn
+    // darkens by half its coverage, white drawn lightens by as much, and an empty texel leaves
+    // the picture alone.
     unsigned char* data = cairo_image_surface_get_data(s);
     int stride = cairo_image_surface_get_stride(s);
     for (int y = 0; y < cairo_image_surface_get_height(s); ++y) {
       auto* row = reinterpret_cast<uint32_t*>(data + y * stride);
-      for (int x = 0; x < cairo_image_surface_get_width(s); ++x) row[x] &= 0xFF000000u;
+      for (int x = 0; x < cairo_image_surface_get_width(s); ++x) {
+        const uint32_t a = row[x] >> 24;
+        uint32_t out = a << 24;
+        for (int shift = 0; shift <= 16; shift += 8) {
+          const uint32_t premultiplied = (row[x] >> shift) & 0xFF;
+          // The file stores colour unpremultiplied: keep it from rounding above the coverage.
+          out |= std::min((premultiplied * a + 127) / 255, a * a / 255) << shift;
+        }
+        row[x] = out;
+      }
     }
     cairo_surface_mark_dirty(s);
   }

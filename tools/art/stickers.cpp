@@ -649,16 +649,21 @@ void cutOut(cairo_t* cr, const StickerFn& draw, double w, double h, int f, const
 }
 
 // One fit for all the poses of a sticker, so that it does not jump from frame to frame: the
-// poses are cut out unclipped, with room all round, and measured where they cover.
+// poses are drawn unclipped, with room all round, and measured where they cover.
 Fit fitPoses(const StickerFn& draw, double w, double h, int poses) {
-  const double scale = 4, pad = std::max(w, h) / 2;
+  const double scale = 2, pad = std::max(w, h) / 2;
   const int tw = static_cast<int>((w + 2 * pad) * scale),
             th = static_cast<int>((h + 2 * pad) * scale);
   cairo_surface_t* img = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, tw, th);
   cairo_t* cr = cairo_create(img);
   cairo_scale(cr, scale, scale);
   cairo_translate(cr, pad, pad);
-  for (int f = 0; f < poses; ++f) cutOut(cr, draw, w, h, f, Fit{});
+  for (int f = 0; f < poses; ++f) {
+    cairo_save(cr);
+    draw(cr, w, h, f);
+    cairo_restore(cr);
+    cairo_new_path(cr);
+  }
   cairo_destroy(cr);
   cairo_surface_flush(img);
   const unsigned char* data = cairo_image_surface_get_data(img);
@@ -679,7 +684,7 @@ Fit fitPoses(const StickerFn& draw, double w, double h, int poses) {
   const double x = x0 / scale - pad, y = y0 / scale - pad;
   const double bw = (x1 + 1 - x0) / scale, bh = (y1 + 1 - y0) / scale;
   if (bw <= 0 || bh <= 0) return {};
-  const double inset = kRoom;
+  const double inset = kBorder + kRoom;
   Fit fit;
   fit.k = std::min({1.0, (w - 2 * inset) / bw, (h - 2 * inset) / bh});
   double cx = x + bw / 2, cy = y + bh / 2, hw = bw * fit.k / 2, hh = bh * fit.k / 2;
@@ -689,18 +694,18 @@ Fit fitPoses(const StickerFn& draw, double w, double h, int poses) {
 }
 
 // A strip icon: the sticker's first pose, cut out as on its sheet, fitted into the icon square.
-Picture icon(int n, double w, double h, int poses, StickerFn draw) {
+Picture icon(int n, double w, double h, const Fit& fit, StickerFn draw) {
   const double side = 48, room = 44;
   Picture p;
   p.key = "icon_paster" + std::to_string(n);
   p.file = kIconDir + p.key + ".png";
   p.w = side;
   p.h = side;
-  p.draw = [w, h, poses, draw, side, room](cairo_t* cr, double, double) {
+  p.draw = [w, h, fit, draw, side, room](cairo_t* cr, double, double) {
     double s = std::min(room / w, room / h);
     cairo_translate(cr, (side - w * s) / 2, (side - h * s) / 2);
     cairo_scale(cr, s, s);
-    cutOut(cr, draw, w, h, 0, fitPoses(draw, w, h, poses));
+    cutOut(cr, draw, w, h, 0, fit);
   };
   return p;
 }
@@ -715,11 +720,10 @@ void addStickerArt(Registry& r) {
     p.w = s.w;
     p.h = s.h;
     StickerFn draw = s.draw;
-    p.draw = [draw](cairo_t* cr, double w, double h) {
-      cutOut(cr, draw, w, h, 0, fitPoses(draw, w, h, 1));
-    };
+    const Fit fit = fitPoses(draw, s.w, s.h, 1);
+    p.draw = [draw, fit](cairo_t* cr, double w, double h) { cutOut(cr, draw, w, h, 0, fit); };
     r.push_back(p);
-    r.push_back(icon(s.n, s.w, s.h, 1, s.draw));
+    r.push_back(icon(s.n, s.w, s.h, fit, s.draw));
   }
   for (const StickerSheet& s : sheets()) {
     Picture p;
@@ -729,8 +733,8 @@ void addStickerArt(Registry& r) {
     p.h = s.h;
     StickerSheet sheet = s;
     const int poses = static_cast<int>(s.origins.size());
-    p.draw = [sheet, poses](cairo_t* cr, double, double) {
-      const Fit fit = fitPoses(sheet.draw, sheet.frameW, sheet.frameH, poses);
+    const Fit fit = fitPoses(sheet.draw, sheet.frameW, sheet.frameH, poses);
+    p.draw = [sheet, poses, fit](cairo_t* cr, double, double) {
       for (int i = 0; i < poses; ++i) {
         cairo_save(cr);
         cairo_translate(cr, sheet.origins[i].first, sheet.origins[i].second);
@@ -742,7 +746,7 @@ void addStickerArt(Registry& r) {
       }
     };
     r.push_back(p);
-    r.push_back(icon(s.n, s.frameW, s.frameH, poses, s.draw));
+    r.push_back(icon(s.n, s.frameW, s.frameH, fit, s.draw));
   }
 }
 

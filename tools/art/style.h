@@ -30,6 +30,10 @@ constexpr Rgb kHill{0.15, 0.20, 0.36};
 constexpr Rgb kHillFar{0.25, 0.24, 0.47};
 constexpr Rgb kGrass{0.36, 0.72, 0.28};
 constexpr Rgb kGrassDark{0.20, 0.48, 0.22};
+// Grass under the moon: blue-green, with a pale rim where the moonlight catches it.
+constexpr Rgb kNightGrass{0.24, 0.48, 0.46};
+constexpr Rgb kNightGrassDark{0.12, 0.25, 0.32};
+constexpr Rgb kMoonlitEdge{0.72, 0.92, 0.84};
 constexpr Rgb kPurple{0.52, 0.30, 0.76};
 constexpr Rgb kPurpleDark{0.33, 0.18, 0.52};
 constexpr Rgb kGhost{0.97, 0.97, 1.0};

@@ -1,5 +1,7 @@
-// Buttons: round faces with a white glyph, in a colour that says what they do (green goes on,
-// blue goes home or back, orange tries again, red throws away).
+// Buttons: round faces with a white glyph, in a colour that says what they do, one meaning per
+// colour: green goes on, blue goes home, yellow turns a page, orange tries again or puts right,
+// red throws away (always with the bin), grey closes, purple works a tool, teal makes a sound,
+// pink takes a photo.
 #include <cmath>
 
 #include "ui_art.h"
@@ -15,6 +17,9 @@ constexpr Rgb kHomeColour{0.27, 0.55, 0.95};
 constexpr Rgb kAgainColour{1.0, 0.55, 0.10};
 constexpr Rgb kThrowColour{0.90, 0.22, 0.24};
 constexpr Rgb kToolColour{0.58, 0.36, 0.85};
+constexpr Rgb kPageColour{0.98, 0.74, 0.12};
+constexpr Rgb kCloseColour{0.50, 0.52, 0.66};
+constexpr Rgb kPhotoColour{0.95, 0.42, 0.62};
 constexpr Rgb kMusicColour{0.15, 0.70, 0.72};
 
 // A round button filling w x h with its glyph drawn by `g` at the centre, `s` across.
@@ -37,9 +42,16 @@ void homeGlyph(cairo_t* cr, double x, double y, double s) {
   cairo_fill(cr);
 }
 
-void arrowGlyph(cairo_t* cr, double x, double y, double s, double angle) {
-  glyph(
-      cr, [&] { arrowPath(cr, x, y, s, angle); }, glyphLine(s));
+// A page arrow: a fat chevron, pointing right for `dir` 1 and left for -1.
+void pageGlyph(cairo_t* cr, double x, double y, double s, int dir) {
+  strokeGlyph(
+      cr,
+      [&] {
+        cairo_move_to(cr, x - dir * s * 0.16, y - s * 0.34);
+        cairo_line_to(cr, x + dir * s * 0.2, y);
+        cairo_line_to(cr, x - dir * s * 0.16, y + s * 0.34);
+      },
+      s * 0.24, glyphLine(s));
 }
 
 void playGlyph(cairo_t* cr, double x, double y, double s) {
@@ -50,11 +62,6 @@ void playGlyph(cairo_t* cr, double x, double y, double s) {
 void replayGlyph(cairo_t* cr, double x, double y, double s) {
   glyph(
       cr, [&] { replayPath(cr, x, y, s); }, glyphLine(s));
-}
-
-void checkGlyph(cairo_t* cr, double x, double y, double s) {
-  strokeGlyph(
-      cr, [&] { checkPath(cr, x, y, s); }, s * 0.2, glyphLine(s));
 }
 
 void crossGlyph(cairo_t* cr, double x, double y, double s) {
@@ -96,29 +103,40 @@ void noteGlyph(cairo_t* cr, double x, double y, double s) {
       cr, [&] { notePath(cr, x - s * 0.04, y, s); }, glyphLine(s));
 }
 
-// Turning a tipped car back onto its wheels: a flip arrow over a tilted little car.
+// Putting a tipped car back on its wheels: a big, light car tipped over on its back end and an
+// arrow over it showing the way it rolls back down onto its wheels.
 void turnGlyph(cairo_t* cr, double x, double y, double s) {
-  double cx = x, cy = y + s * 0.2, ro = s * 0.44, ri = s * 0.29;
-  double a0 = M_PI + 0.25, a1 = 2 * M_PI - 0.55;
-  auto arrow = [&] { ringArrowPath(cr, cx, cy, ro, ri, a0, a1, 0.6, 1.8); };
-  glyph(cr, arrow, glyphLine(s));
+  const double line = glyphLine(s);
   cairo_save(cr);
-  cairo_translate(cr, x - s * 0.02, y + s * 0.16);
-  cairo_rotate(cr, -0.45);
-  double line = glyphLine(s) * 1.2;
+  cairo_translate(cr, x - s * 0.02, y + s * 0.2);
+  cairo_rotate(cr, -0.6);
+  auto body = [&] {
+    roundRect(cr, -s * 0.34, -s * 0.06, s * 0.68, s * 0.2, s * 0.08);
+    roundRect(cr, -s * 0.18, -s * 0.22, s * 0.36, s * 0.2, s * 0.08);
+  };
   cairo_new_path(cr);
-  roundRect(cr, -s * 0.26, -s * 0.08, s * 0.52, s * 0.17, s * 0.06);
-  roundRect(cr, -s * 0.13, -s * 0.2, s * 0.26, s * 0.16, s * 0.06);
-  fillInk(cr, kRed, line);
+  body();
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+  strokeInk(cr, line * 2.4);
   cairo_new_path(cr);
-  roundRect(cr, -s * 0.08, -s * 0.16, s * 0.16, s * 0.08, s * 0.02);
+  body();
+  fillOnly(cr, kGhost);
+  cairo_new_path(cr);
+  roundRect(cr, -s * 0.12, -s * 0.17, s * 0.24, s * 0.11, s * 0.03);
   fillOnly(cr, kGlass);
   for (int i = -1; i <= 1; i += 2) {
     cairo_new_path(cr);
-    circle(cr, i * s * 0.15, s * 0.1, s * 0.075);
-    fillInk(cr, kTyre, line * 0.8);
+    circle(cr, i * s * 0.2, s * 0.15, s * 0.09);
+    fillInk(cr, kTyre, line * 1.2);
   }
   cairo_restore(cr);
+  // Clockwise over the top, from the raised end down to the ground.
+  glyph(
+      cr,
+      [&] {
+        ringArrowPath(cr, x, y + s * 0.16, s * 0.5, s * 0.37, -M_PI + 0.25, -0.55, 0.55, 1.5);
+      },
+      line);
 }
 
 void hornGlyph(cairo_t* cr, double x, double y, double s) {
@@ -202,30 +220,29 @@ void galleryGlyph(cairo_t* cr, double x, double y, double s) {
 }  // namespace
 
 void addButtonArt(Registry& r) {
-  // Designer corners: back and next, and the second-press confirmations that replace them.
+  // Designer corners: the page arrows step between the designer's pages; leaving (home) and
+  // saving (go) take their place on the first and the last page.
   add(r, kDraw, "draw_home1", 50, 50,
-      round(kHomeColour, [](cairo_t* cr, double x, double y, double s) {
-        arrowGlyph(cr, x - s * 0.04, y, s * 0.95, M_PI);
+      round(kPageColour, [](cairo_t* cr, double x, double y, double s) {
+        pageGlyph(cr, x - s * 0.04, y, s, -1);
       }));
-  add(r, kDraw, "draw_home", 50, 50, round(kAgainColour, homeGlyph));
+  add(r, kDraw, "draw_home", 50, 50, round(kHomeColour, homeGlyph));
   add(r, kDraw, "draw_next1", 50, 50,
-      round(kGoColour, [](cairo_t* cr, double x, double y, double s) {
-        arrowGlyph(cr, x + s * 0.04, y, s * 0.95, 0);
+      round(kPageColour, [](cairo_t* cr, double x, double y, double s) {
+        pageGlyph(cr, x + s * 0.04, y, s, 1);
       }));
-  add(r, kDraw, "draw_next", 50, 50, round(kYellow, [](cairo_t* cr, double x, double y, double s) {
-        checkGlyph(cr, x, y + s * 0.04, s * 0.9);
-      }));
+  add(r, kDraw, "draw_next", 50, 50, round(kGoColour, playGlyph));
 
   // Sticker tools: small enough for a 30-unit bar.
   add(r, kDraw, "control_scale_big", 28, 28,
       round(kToolColour, [](cairo_t* cr, double x, double y, double s) {
         glyph(
-            cr, [&] { plusPath(cr, x, y, s * 0.95, 0.32); }, glyphLine(s) * 1.2);
+            cr, [&] { plusPath(cr, x, y, s * 1.1, 0.36); }, glyphLine(s) * 1.2);
       }));
   add(r, kDraw, "control_scale_small", 28, 28,
       round(kToolColour, [](cairo_t* cr, double x, double y, double s) {
         glyph(
-            cr, [&] { minusPath(cr, x, y, s * 0.95, 0.32); }, glyphLine(s) * 1.2);
+            cr, [&] { minusPath(cr, x, y, s * 1.1, 0.36); }, glyphLine(s) * 1.2);
       }));
   // Turns the sticker anticlockwise: the arrow runs round to the left (the game mirrors it for
   // the other way).
@@ -235,12 +252,12 @@ void addButtonArt(Registry& r) {
         cairo_translate(cr, x, y);
         cairo_scale(cr, -1, 1);
         glyph(
-            cr, [&] { replayPath(cr, 0, 0, s * 1.05); }, glyphLine(s) * 1.2);
+            cr, [&] { replayPath(cr, 0, 0, s * 1.2); }, glyphLine(s) * 1.2);
         cairo_restore(cr);
       }));
   add(r, kDraw, "control_delete", 28, 28,
       round(kThrowColour,
-            [](cairo_t* cr, double x, double y, double s) { trashGlyph(cr, x, y, s * 0.95); }));
+            [](cairo_t* cr, double x, double y, double s) { trashGlyph(cr, x, y, s * 1.1); }));
 
   // Driving screen.
   add(r, kPlay, "pause_pause", 44, 44,
@@ -262,9 +279,9 @@ void addButtonArt(Registry& r) {
       round(kMusicColour,
             [](cairo_t* cr, double x, double y, double s) { noteGlyph(cr, x, y, s * 0.85); }));
   add(r, kPlay, "turn", 56, 56, round(kAgainColour, [](cairo_t* cr, double x, double y, double s) {
-        turnGlyph(cr, x, y - s * 0.1, s * 1.25);
+        turnGlyph(cr, x, y, s * 1.3);
       }));
-  add(r, kPlay, "horn", 56, 56, round(kBlue, [](cairo_t* cr, double x, double y, double s) {
+  add(r, kPlay, "horn", 56, 56, round(kMusicColour, [](cairo_t* cr, double x, double y, double s) {
         hornGlyph(cr, x - s * 0.05, y, s * 0.95);
       }));
 
@@ -280,14 +297,20 @@ void addButtonArt(Registry& r) {
   // Menus.
   add(r, kCommon, "scene_home", 42, 42, round(kHomeColour, homeGlyph));
   add(r, kGallery, "gallery_trash", 42, 42, round(kThrowColour, trashGlyph));
+  // Closes the bin or the camera: grey, as it throws nothing away.
   add(r, kGallery, "gallery_delete", 42, 42,
-      round(mix(kThrowColour, kStone, 0.35),
+      round(kCloseColour,
             [](cairo_t* cr, double x, double y, double s) { crossGlyph(cr, x, y, s * 0.85); }));
-  add(r, kGallery, "gallery_camera", 42, 42, round(kHomeColour, cameraGlyph));
-  add(r, kGallery, "item_trash", 30, 30, round(kThrowColour, trashGlyph));
-  add(r, kGallery, "item_camera", 30, 30, round(kHomeColour, cameraGlyph));
-  add(r, kParent, "delete", 32, 32,
+  add(r, kGallery, "gallery_camera", 42, 42, round(kPhotoColour, cameraGlyph));
+  add(r, kGallery, "item_trash", 30, 30,
       round(kThrowColour,
+            [](cairo_t* cr, double x, double y, double s) { trashGlyph(cr, x, y, s * 1.12); }));
+  add(r, kGallery, "item_camera", 30, 30,
+      round(kPhotoColour,
+            [](cairo_t* cr, double x, double y, double s) { cameraGlyph(cr, x, y, s * 1.12); }));
+  // Closes the parents' panel.
+  add(r, kParent, "delete", 32, 32,
+      round(kCloseColour,
             [](cairo_t* cr, double x, double y, double s) { crossGlyph(cr, x, y, s * 0.85); }));
 
   // Home screen: the big start button with a glowing rim, gallery and parents.

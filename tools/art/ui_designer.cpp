@@ -185,7 +185,7 @@ void skull(cairo_t* cr, double w, double h) {
 void shelf(cairo_t* cr, double w, double h) {
   cairo_new_path(cr);
   roundRect(cr, -20, 8, w + 40, h + 20, 14);
-  vgrad(cr, 8, h, lighter(kWood, 0.1), kWoodDark);
+  vgrad(cr, 8, h, mix(kWood, kDusk, 0.3), mix(kWoodDark, kNightDeep, 0.3));
   cairo_fill_preserve(cr);
   strokeInk(cr, kLine);
   Rng rng(21);
@@ -210,11 +210,16 @@ void shelf(cairo_t* cr, double w, double h) {
   cairo_line_to(cr, w + 20, 6);
   cairo_line_to(cr, -20, 6);
   cairo_close_path(cr);
-  fillInk(cr, kGrass, 1.6, kGrassDark);
+  fillInk(cr, kNightGrass, 1.6, kNightGrassDark);
   cairo_new_path(cr);
   cairo_move_to(cr, -20, 8);
   cairo_line_to(cr, w + 20, 8);
   strokeInk(cr, kLine);
+  // Moonlight along the top of the moss.
+  cairo_new_path(cr);
+  cairo_move_to(cr, -20, 9.6);
+  cairo_line_to(cr, w + 20, 9.6);
+  strokeInk(cr, 1.2, kMoonlitEdge, 0.8);
 }
 
 void fence(cairo_t* cr, double w, double h) {

@@ -15,13 +15,13 @@ void grain(cairo_t* cr, double w, double h) {
   for (int i = 0; i < 1400; ++i) {
     cairo_new_path(cr);
     circle(cr, rng.range(0, w), rng.range(0, h), rng.range(0.25, 0.8));
-    cairo_set_source_rgba(cr, 0, 0, 0, rng.range(0.25, 0.8));
+    cairo_set_source_rgba(cr, 1, 1, 1, rng.range(0.25, 0.8));
     cairo_fill(cr);
   }
   for (int i = 0; i < 40; ++i) {
     cairo_new_path(cr);
     ellipse(cr, rng.range(0, w), rng.range(0, h), rng.range(0.8, 2.2), rng.range(0.6, 1.8));
-    cairo_set_source_rgba(cr, 0, 0, 0, rng.range(0.4, 0.9));
+    cairo_set_source_rgba(cr, 1, 1, 1, rng.range(0.4, 0.9));
     cairo_fill(cr);
   }
   // A few hairs caught in the gate of the projector.
@@ -34,7 +34,7 @@ void grain(cairo_t* cr, double w, double h) {
                    x + len * 0.7 * std::cos(a - 0.5), y + len * 0.7 * std::sin(a - 0.5),
                    x + len * std::cos(a), y + len * std::sin(a));
     cairo_set_line_width(cr, rng.range(0.35, 0.6));
-    cairo_set_source_rgba(cr, 0, 0, 0, 0.7);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.7);
     cairo_stroke(cr);
   }
 }

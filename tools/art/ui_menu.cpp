@@ -146,9 +146,9 @@ void coverFloor(cairo_t* cr, double w, double h) {
   for (double x = -2; x <= w + 2; x += 2) cairo_line_to(cr, x, ground(x));
   cairo_line_to(cr, w + 2, h + 2);
   cairo_close_path(cr);
-  vgrad(cr, 30, h, kGrass, kGrassDark);
+  vgrad(cr, 30, h, kNightGrass, kNightGrassDark);
   cairo_fill_preserve(cr);
-  strokeInk(cr, kLine, kGrassDark);
+  strokeInk(cr, kLine, kMoonlitEdge);
   // Earth showing low down, with pebbles.
   Rng rng(41);
   for (int i = 0; i < 26; ++i) {
@@ -156,7 +156,7 @@ void coverFloor(cairo_t* cr, double w, double h) {
     if (y > h - 3) continue;
     cairo_new_path(cr);
     ellipse(cr, x, y, rng.range(2, 4), rng.range(1.2, 2.2));
-    color(cr, darker(kGrassDark, 0.3), 0.6);
+    color(cr, darker(kNightGrassDark, 0.3), 0.6);
     cairo_fill(cr);
   }
   for (double x = 4; x < w; x += 9) {
@@ -166,7 +166,7 @@ void coverFloor(cairo_t* cr, double w, double h) {
     cairo_line_to(cr, x, y - 3 - std::fmod(x * 7, 3));
     cairo_line_to(cr, x + 2, y + 2);
     cairo_close_path(cr);
-    color(cr, lighter(kGrass, 0.15));
+    color(cr, mix(kNightGrass, kMoonlitEdge, 0.45));
     cairo_fill(cr);
   }
   // Little flowers glowing in the dark grass, low enough never to hide a car.
@@ -290,22 +290,23 @@ void levelTombstone(cairo_t* cr, double w, double h) {
   // Grass at its foot.
   cairo_new_path(cr);
   ellipse(cr, w / 2, h - 6, w / 2 - 3, 4);
-  fillInk(cr, kGrass, 1.6, kGrassDark);
+  fillInk(cr, kNightGrass, 1.6, kMoonlitEdge);
   grassTufts(cr, 6, w - 6, h - 6, 6, 77);
 }
 
+// A level's star, as fat as its few texels allow: gold when won, a pale-rimmed hollow when not.
 void slotStar(cairo_t* cr, double w, double h, bool full) {
   cairo_new_path(cr);
-  star(cr, w / 2, h / 2 + 0.6, w / 2 - 1, w / 4 - 0.3, 5, 0, 0.18);
+  star(cr, w / 2, h / 2 + 0.5, w / 2 - 1.2, w / 4 + 0.4, 5, 0, 0.15);
   if (full) {
     vgrad(cr, 0, h, lighter(kYellow, 0.3), kPumpkin);
     cairo_fill_preserve(cr);
-    strokeInk(cr, 1.3);
+    strokeInk(cr, 1.4);
     shine(cr, w * 0.42, h * 0.38, w * 0.16, h * 0.1, 0.7);
   } else {
-    color(cr, kInk, 0.55);
+    color(cr, mix(kNight, kMoon, 0.2), 0.9);
     cairo_fill_preserve(cr);
-    strokeInk(cr, 1.1, kWhite, 0.5);
+    strokeInk(cr, 1.3, mix(kMoon, kWhite, 0.3));
   }
 }
 

@@ -95,12 +95,17 @@ void winFrame(cairo_t* cr, double w, double h) {
   cairo_fill(cr);
 }
 
+// An empty star place: a moonlit hollow with a pale rim, plain to see on the night panel.
 void starSlot(cairo_t* cr, double w, double h) {
   cairo_new_path(cr);
-  star(cr, w / 2, h / 2 + 1.5, w / 2 - 2, w / 4 - 0.5, 5, 0, 0.22);
-  color(cr, kNightDeep, 0.85);
+  star(cr, w / 2, h / 2 + 1.5, w / 2 - 2.5, w / 4 - 0.5, 5, 0, 0.22);
+  color(cr, mix(kNight, kMoon, 0.22), 0.95);
   cairo_fill_preserve(cr);
-  strokeInk(cr, 2.4, kInk);
+  cairo_path_t* outline = cairo_copy_path(cr);
+  strokeInk(cr, 3.6, kInk);
+  cairo_append_path(cr, outline);
+  cairo_path_destroy(outline);
+  strokeInk(cr, 1.6, mix(kMoon, kWhite, 0.3));
   cairo_new_path(cr);
   star(cr, w / 2, h / 2 + 1.5, w / 2 - 5.5, w / 4 - 2, 5, 0, 0.22);
   cairo_set_dash(cr, (const double[]){2.5, 2.5}, 2, 0);
@@ -226,8 +231,9 @@ void loadingCar(cairo_t* cr, double w, double h) {
   bat(cr, w * 0.72, h * 0.14, 22, kInk, true);
 }
 
-void logo(cairo_t* cr, double w, double h) {
-  double x = w / 2, y = h / 2, r = w * 0.46;
+// The maker's badge: the moon over a little red car, in a pumpkin-orange ring, `size` across.
+void logoBadge(cairo_t* cr, double x, double y, double size) {
+  double r = size * 0.46;
   cairo_new_path(cr);
   circle(cr, x, y, r);
   vgrad(cr, y - r, y + r, kNightDeep, kDusk);
@@ -253,6 +259,22 @@ void logo(cairo_t* cr, double w, double h) {
   toyCar(cr, x - r * 0.05, y + r * 0.46, r * 0.95, kRed);
 }
 
+// The logo page: the badge on a night sky wide and tall enough to cover every screen, so the
+// game opens on the night rather than on a white page.
+void logo(cairo_t* cr, double w, double h) {
+  vgrad(cr, 0, h, kNightDeep, kNight);
+  cairo_paint(cr);
+  Rng rng(83);
+  for (int i = 0; i < 60; ++i) {
+    sparkle(cr, rng.range(0, w), rng.range(0, h), rng.range(1, 2.6), kWhite, rng.range(0.4, 0.9));
+  }
+  cairo_new_path(cr);
+  circle(cr, w / 2, h / 2, 150);
+  rgrad(cr, w / 2, h / 2, 60, 150, kDusk, kDusk, 0.7, 0);
+  cairo_fill(cr);
+  logoBadge(cr, w / 2, h / 2, 180);
+}
+
 }  // namespace
 
 void addStatusArt(Registry& r) {
@@ -262,7 +284,7 @@ void addStatusArt(Registry& r) {
   add(r, kStatus, "fail_death", 200, 140, failBanner);
   add(r, kStatus, "pause_bar", 260, 96, pauseBar);
   add(r, kLoading, "loading", 128, 88, loadingCar);
-  add(r, kLoading, "logo", 180, 180, logo);
+  add(r, kLoading, "logo", 720, 420, logo);
 }
 
 }  // namespace art::ui
