@@ -74,25 +74,50 @@ void winFrame(cairo_t* cr, double w, double h) {
     sparkle(cr, rng.range(20, w - 20), rng.range(20, h - 30), rng.range(1.5, 3.5), kMoon,
             rng.range(0.4, 0.9));
   }
-  const Rgb flags[] = {kRed, kYellow, kGreen, kBlue, kPink};
+  // A party: fireworks bursting in the top corners, bunting right across, confetti falling.
+  const Rgb flags[] = {kRed, kYellow, kGreen, kBlue, kPink, kPumpkin, kTeal};
   for (int side = 0; side < 2; ++side) {
-    double x0 = side ? w - 14 : 14, x1 = side ? w * 0.68 : w * 0.32;
+    const double fx = side ? w * 0.82 : w * 0.18, fy = h * 0.36;
+    const Rgb c = side ? kPink : kGlow;
     cairo_new_path(cr);
-    cairo_move_to(cr, x0, 14);
-    cairo_curve_to(cr, x0 + (x1 - x0) * 0.3, 34, x0 + (x1 - x0) * 0.7, 34, x1, 14);
-    strokeInk(cr, 1.2, kWhite, 0.8);
-    for (int k = 1; k <= 4; ++k) {
-      double t = k / 5.0, fx = x0 + (x1 - x0) * t, fy = 14 + 20 * 4 * t * (1 - t) * 0.75;
-      cairo_new_path(cr);
-      poly(cr, {fx - 4, fy, fx + 4, fy, fx, fy + 9});
-      fillInk(cr, flags[(k + side * 2) % 5], 1.0);
+    for (int k = 0; k < 12; ++k) {
+      double a = k * M_PI / 6 + side * 0.26;
+      cairo_move_to(cr, fx + 7 * std::cos(a), fy + 7 * std::sin(a));
+      cairo_line_to(cr, fx + 19 * std::cos(a), fy + 19 * std::sin(a));
+    }
+    strokeInk(cr, 2.2, c, 0.9);
+    for (int k = 0; k < 12; ++k) {
+      double a = k * M_PI / 6 + side * 0.26 + M_PI / 12;
+      sparkle(cr, fx + 23 * std::cos(a), fy + 23 * std::sin(a), 2.2, kWhite, 0.9);
     }
   }
-  // A hill for the car to stand on.
+  cairo_new_path(cr);
+  cairo_move_to(cr, 14, 14);
+  cairo_curve_to(cr, w * 0.3, 44, w * 0.7, 44, w - 14, 14);
+  strokeInk(cr, 1.4, kWhite, 0.85);
+  for (int k = 1; k <= 11; ++k) {
+    double t = k / 12.0, x = 14 + (w - 28) * t;
+    double y = 14 + 30 * 4 * t * (1 - t) * 0.75;
+    cairo_new_path(cr);
+    poly(cr, {x - 5, y, x + 5, y, x, y + 11});
+    fillInk(cr, flags[k % 7], 1.0);
+  }
+  for (int i = 0; i < 26; ++i) {
+    double x = rng.range(22, w - 22), y = rng.range(48, h - 40);
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_rotate(cr, rng.range(0, M_PI));
+    cairo_new_path(cr);
+    cairo_rectangle(cr, -2.2, -1.2, 4.4, 2.4);
+    fillOnly(cr, flags[i % 7], 0.95);
+    cairo_restore(cr);
+  }
+  // A moonlit hill for the car to stand on.
   cairo_new_path(cr);
   ellipse(cr, w / 2, h * 0.78, w * 0.3, 10);
-  color(cr, kGrassDark, 0.9);
-  cairo_fill(cr);
+  color(cr, kNightGrass, 0.95);
+  cairo_fill_preserve(cr);
+  strokeInk(cr, 1.4, kMoonlitEdge, 0.9);
 }
 
 // An empty star place: a moonlit hollow with a pale rim, plain to see on the night panel.
@@ -162,7 +187,7 @@ void failBanner(cairo_t* cr, double w, double h) {
     star(cr, w * 0.64 + 22 * std::cos(a), h * 0.24 + 6 * std::sin(a), 5, 2.2, 5, a, 0.15);
     fillInk(cr, kYellow, 1.0);
   }
-  // The ghost, sorry it happened.
+  // The ghost, laughing at the tumble.
   double gx = w * 0.27, gy = h * 0.52;
   cairo_new_path(cr);
   cairo_move_to(cr, gx - 22, gy + 30);
@@ -175,23 +200,33 @@ void failBanner(cairo_t* cr, double w, double h) {
   }
   cairo_close_path(cr);
   fillShaded(cr, gy - 30, gy + 30, kGhost, kLine);
+  // Eyes squeezed shut with laughing, a wide open grin with its tongue out, rosy cheeks.
   for (int s = -1; s <= 1; s += 2) {
     cairo_new_path(cr);
-    ellipse(cr, gx + s * 8, gy - 8, 3, 4);
-    color(cr, kInk);
-    cairo_fill(cr);
+    cairo_move_to(cr, gx + s * 12, gy - 8);
+    cairo_line_to(cr, gx + s * 7, gy - 12);
+    cairo_line_to(cr, gx + s * 3, gy - 8);
+    strokeInk(cr, 2.2);
     cairo_new_path(cr);
-    cairo_move_to(cr, gx + s * 12, gy - 14);
-    cairo_line_to(cr, gx + s * 5, gy - 18);
-    strokeInk(cr, 1.6);
+    circle(cr, gx + s * 14, gy + 1, 3);
+    color(cr, kPink, 0.7);
+    cairo_fill(cr);
   }
   cairo_new_path(cr);
-  cairo_arc(cr, gx, gy + 7, 6, 1.15 * M_PI, 1.85 * M_PI);
-  strokeInk(cr, 2);
+  cairo_move_to(cr, gx - 9, gy - 1);
+  cairo_curve_to(cr, gx - 8, gy + 14, gx + 8, gy + 14, gx + 9, gy - 1);
+  cairo_close_path(cr);
+  fillInk(cr, kInk, 1.6);
   cairo_new_path(cr);
-  ellipse(cr, gx + 12, gy + 1, 2.2, 3.2);
-  color(cr, kGlass);
+  ellipse(cr, gx + 2, gy + 8, 4.5, 3.2);
+  color(cr, kPink);
   cairo_fill(cr);
+  // Ha! Ha! bubbles above its head.
+  for (int k = 0; k < 2; ++k) {
+    cairo_new_path(cr);
+    circle(cr, gx - 14 + k * 26, gy - 36 + k * 4, 2.2 - k * 0.5);
+    fillInk(cr, kWhite, 0.9);
+  }
 }
 
 void pauseBar(cairo_t* cr, double w, double h) {

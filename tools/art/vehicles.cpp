@@ -332,24 +332,24 @@ std::vector<Template> templates() {
   free.n = 1;
   free.paint = {0.98, 0.96, 1.0};
   free.body = [](Silhouette& s) { s.parts = {rr(10, 12, 440, 244, 50)}; };
+  // The guide is dotted paper with a bat in the middle; the model is the same sheet once a
+  // child has scribbled a rainbow over it.
   free.details = [](const Pen& p) {
     if (p.mode == Mode::Frame) return;
-    if (p.mode == Mode::Model) {
-      // A child's own rainbow car.
-      const Rgb bands[] = {kRed, kPumpkin, kGlow, kGrass, kGlass, kPurple};
-      for (int i = 0; i < 6; ++i)
-        p.area(
-            bands[i], [&] { cairo_rectangle(p.cr, 0, 12 + i * 41, 460, 42); }, false);
-      win(p, 250, 50, 140, 80, 20);
-      p.lamp(425, 190, 14);
-      return;
-    }
-    // Dotted paper so the child sees where paint will stay.
     for (double y = 40; y < 240; y += 30)
       for (double x = 40; x < 430; x += 30)
         p.area(
-            {0.8, 0.78, 0.9}, [&] { circle(p.cr, x, y, 2.5); }, false);
-    p.bat(230, 120, 40, {0.75, 0.72, 0.88});
+            {0.8, 0.78, 0.9}, [&] { circle(p.cr, x, y, p.mode == Mode::Model ? 4 : 2.5); }, false);
+    if (p.mode == Mode::Model) {
+      const Rgb bands[] = {kRed, kPumpkin, kGlow, kGrass, kGlass, kPurple};
+      for (int i = 0; i < 6; ++i) {
+        cairo_new_path(p.cr);
+        cairo_move_to(p.cr, 40, 70 + i * 22);
+        cairo_curve_to(p.cr, 150, 10 + i * 22, 290, 200 + i * 22, 420, 100 + i * 22);
+        strokeInk(p.cr, 24, bands[i]);
+      }
+    }
+    p.bat(230, 120, 40, p.mode == Mode::Model ? kNight : Rgb{0.75, 0.72, 0.88});
   };
   t.push_back(free);
 
@@ -557,26 +557,45 @@ std::vector<Template> templates() {
   monster.maskScale = 0.997;
   monster.offsetY = 37.5;
   monster.paint = {0.56, 0.32, 0.86};
+  // A pickup lifted high over big fenders: dark chassis and springs under a small bright body.
   monster.body = [](Silhouette& s) {
-    s.parts = {rr(14, 120, 432, 122, 20), rr(196, 48, 156, 92, 20), rr(214, 30, 120, 24, 10)};
+    s.parts = {rr(16, 166, 428, 86, 24), rr(24, 112, 184, 66, 12), rr(196, 58, 138, 120, 22),
+               rr(322, 106, 120, 72, 20), rr(212, 40, 108, 24, 10)};
   };
   monster.details = [](const Pen& p) {
-    p.area({0.30, 0.28, 0.36}, [&] { roundRect(p.cr, 214, 30, 120, 24, 10); });
-    for (int i = 0; i < 4; ++i) p.lamp(232 + i * 28, 42, 7);
-    win(p, 216, 64, 118, 58, 12);
+    const Rgb chassis{0.30, 0.28, 0.36};
+    p.area(
+        chassis, [&] { cairo_rectangle(p.cr, 0, 170, 460, 90); }, false);
     p.line([&] {
-      cairo_move_to(p.cr, 196, 136);
-      cairo_line_to(p.cr, 196, 238);
+      cairo_move_to(p.cr, 16, 170);
+      cairo_line_to(p.cr, 444, 170);
     });
-    // A lightning bolt along the side.
+    // Springs over each wheel.
+    p.line(
+        [&] {
+          for (double x : {83.0, 377.0}) {
+            cairo_move_to(p.cr, x - 8, 178);
+            for (int k = 0; k < 4; ++k) {
+              cairo_line_to(p.cr, x + 8, 183 + k * 9);
+              cairo_line_to(p.cr, x - 8, 187 + k * 9);
+            }
+          }
+        },
+        3);
+    p.area({0.30, 0.28, 0.36}, [&] { roundRect(p.cr, 212, 40, 108, 24, 10); });
+    for (int i = 0; i < 4; ++i) p.lamp(232 + i * 23, 52, 6.5);
+    win(p, 214, 74, 102, 58, 12);
+    p.line([&] {
+      cairo_move_to(p.cr, 208, 112);
+      cairo_line_to(p.cr, 208, 170);
+    });
+    // A lightning bolt along the bed.
     p.area({0.70, 1.0, 0.30}, [&] {
-      poly(p.cr, {430, 150, 330, 166, 336, 176, 230, 188, 318, 190, 310, 204, 440, 180, 426, 172});
+      poly(p.cr, {44, 158, 112, 128, 110, 140, 186, 122, 122, 162, 124, 150});
     });
-    p.bat(110, 168, 34);
-    p.lamp(436, 150, 9);
-    p.lamp(22, 150, 7, kRed);
-    bumper(p, 392, 222, 60);
-    bumper(p, 8, 222, 50);
+    p.bat(376, 144, 22);
+    p.lamp(430, 128, 9);
+    p.lamp(32, 126, 7, kRed);
   };
   t.push_back(monster);
 
@@ -754,7 +773,7 @@ std::vector<Template> templates() {
   Template train;
   train.n = 12;
   train.offsetY = 37.5;
-  train.paint = {0.20, 0.58, 0.42};
+  train.paint = {0.18, 0.30, 0.66};  // navy, so its thumbnail is not the green tractor's
   train.body = [](Silhouette& s) {
     s.parts = {
         rr(16, 194, 428, 58, 12), rr(150, 110, 282, 100, 44), rr(16, 44, 150, 180, 12),
@@ -817,6 +836,9 @@ void drawFrame(cairo_t* cr, const Template& t) {
 
 void drawModel(cairo_t* cr, const Template& t) {
   Silhouette s = t.silhouette();
+  // The moonlit edge: the silhouette grown, under everything, so it shows outside only.
+  color(cr, kModelRim);
+  paintSilhouette(cr, s, 11);
   insideSilhouette(cr, s, [&] {
     color(cr, t.paint);
     cairo_paint(cr);
@@ -829,7 +851,6 @@ void drawModel(cairo_t* cr, const Template& t) {
     cairo_pattern_destroy(shade);
     t.details(Pen{cr, Mode::Model});
   });
-  outlineSilhouette(cr, s, 22, kModelRim);
   outlineSilhouette(cr, s, 12, kInk);
 }
 
