@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/files/plain_file.h"
 #include "engine/runtime/runtime.h"
 
 namespace eng {
@@ -54,39 +55,67 @@ PictureVariant pictureVariant(const std::string& path, const std::string& folder
   return pictureVariantFor(path, folder, m.imageSuffix, m.imageFactor > 0 ? m.imageFactor : 1);
 }
 
-bool pictureSize(const std::string& fullPath, int* w, int* h) {
-  if (FILE* f = std::fopen(fullPath.c_str(), "rb")) {
-    unsigned char head[24];
-    size_t got = std::fread(head, 1, sizeof head, f);
-    std::fclose(f);
-    static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (got == sizeof head && std::memcmp(head, sig, 8) == 0 &&
-        std::memcmp(head + 12, "IHDR", 4) == 0) {
-      auto be = [&](int at) {
-        return (uint32_t(head[at]) << 24) | (uint32_t(head[at + 1]) << 16) |
-               (uint32_t(head[at + 2]) << 8) | uint32_t(head[at + 3]);
-      };
-      *w = static_cast<int>(be(16));
-      *h = static_cast<int>(be(20));
-      return *w > 0 && *h > 0;
+namespace {
+
+constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+
+// Width and height from a PNG's first chunk; "" or why the header is refused.
+std::string headerSize(const std::string& head, int* w, int* h) {
+  if (head.size() < 24 || std::memcmp(head.data(), kPngSignature, 8) != 0)
+    return "not a PNG picture";
+  auto be = [&](size_t at) {
+    const auto* p = reinterpret_cast<const unsigned char*>(head.data()) + at;
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+  };
+  if (be(8) != 13 || std::memcmp(head.data() + 12, "IHDR", 4) != 0) return "a damaged PNG header";
+  const uint32_t pw = be(16), ph = be(20);
+  if (pw == 0 || ph == 0) return "an empty picture";
+  if (pw > uint32_t(kMaxPictureSide) || ph > uint32_t(kMaxPictureSide) ||
+      (long long)pw * ph > kMaxPictureTexels)
+    return "too large (" + std::to_string(pw) + " x " + std::to_string(ph) + " pixels)";
+  *w = static_cast<int>(pw);
+  *h = static_cast<int>(ph);
+  return "";
+}
+
+}  // namespace
+
+bool pictureSize(const std::string& fullPath, int* w, int* h, std::string* why) {
+  std::string head, reason;
+  unsigned long long bytes = 0;
+  const ReadStatus st = readPlainFileStart(fullPath, 24, head, &reason, &bytes);
+  if (st == ReadStatus::Ok) reason = headerSize(head, w, h);
+  if (st == ReadStatus::Ok && bytes > kMaxPictureBytes)
+    reason = "it is too large (over " + std::to_string(kMaxPictureBytes) + " bytes)";
+  if (st == ReadStatus::Missing) reason = "it is missing";
+  if (why) *why = reason;
+  return reason.empty();
+}
+
+SDL_Surface* decodePicture(const std::string& fullPath) {
+  std::string bytes, why;
+  const ReadStatus st = readPlainFile(fullPath, kMaxPictureBytes, bytes, &why);
+  if (st == ReadStatus::Missing) why = "it is missing";
+  int w = 0, h = 0;
+  if (st == ReadStatus::Ok) why = headerSize(bytes, &w, &h);
+  SDL_Surface* s = nullptr;
+  if (why.empty()) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    s = rw ? IMG_LoadTyped_RW(rw, 1, "PNG") : nullptr;
+    if (!s) why = "a damaged PNG";
+    if (s && (s->w != w || s->h != h)) {
+      SDL_FreeSurface(s);
+      s = nullptr;
+      why = "a damaged PNG";
     }
-  } else {
-    return false;
   }
-  SDL_Surface* s = IMG_Load(fullPath.c_str());
-  if (!s) return false;
-  *w = s->w;
-  *h = s->h;
-  SDL_FreeSurface(s);
-  return true;
+  if (!s) print("Picture refused: " + fullPath + ": " + why);
+  return s;
 }
 
 std::shared_ptr<PixelImage> loadPixels(const std::string& fullPath) {
-  SDL_Surface* s = IMG_Load(fullPath.c_str());
-  if (!s) {
-    print("Picture not readable: " + fullPath);
-    return nullptr;
-  }
+  SDL_Surface* s = decodePicture(fullPath);
+  if (!s) return nullptr;
   SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(s);
   if (!c) {

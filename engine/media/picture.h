@@ -7,7 +7,15 @@
 #include "engine/display/display_object.h"
 #include "engine/files/folders.h"
 
+struct SDL_Surface;
+
 namespace eng {
+
+// The largest picture file and picture the game decodes: more than any device's car picture,
+// far less than a damaged or hostile header could ask for.
+constexpr size_t kMaxPictureBytes = size_t(32) << 20;
+constexpr int kMaxPictureSide = 8192;
+constexpr long long kMaxPictureTexels = 16ll << 20;
 
 // The file the display shows for a picture, and how many texels it has per logical unit.
 struct PictureVariant {
@@ -26,8 +34,13 @@ PictureVariant pictureVariant(const std::string& path, const std::string& folder
 PictureVariant pictureVariantFor(const std::string& path, const std::string& folder,
                                  const std::string& suffix, double factor);
 
-// Size in pixels of a picture file without decoding it all; false when unreadable.
-bool pictureSize(const std::string& fullPath, int* w, int* h);
+// Size in pixels of a PNG file from its header alone; false when it is not one, or not a
+// picture the game would decode (then `why`, when given, says why in a few words).
+bool pictureSize(const std::string& fullPath, int* w, int* h, std::string* why = nullptr);
+
+// Decodes a PNG file into a surface the caller frees. Links, pipes, files that are not PNG and
+// pictures over the limits above are refused before decoding: nullptr and one console line.
+SDL_Surface* decodePicture(const std::string& fullPath);
 
 // Decodes a picture file into RGBA pixels; nullptr (and one console line) when unreadable.
 std::shared_ptr<PixelImage> loadPixels(const std::string& fullPath);

@@ -343,9 +343,10 @@ void drawTextured(Renderer& r, SDL_Texture* tex, const Box& local, const Affine&
 
 Renderer::Tex loadTexture(Renderer& r, const std::string& file) {
   Renderer::Tex t;
-  SDL_Surface* s = IMG_Load(file.c_str());
+  SDL_Surface* s = decodePicture(file);
   if (!s) return t;
   t.tex = SDL_CreateTextureFromSurface(r.sdl, s);
+  if (!t.tex) print("Image not drawable: " + file + ": " + SDL_GetError());
   t.w = s->w;
   t.h = s->h;
   SDL_FreeSurface(s);
@@ -421,8 +422,8 @@ const Renderer::Tex* pictureTexture(Renderer& r, const std::string& path,
   if (ch->second.empty()) return nullptr;
   auto it = r.files.find(ch->second);
   if (it == r.files.end()) {
+    // A refused picture was reported by its decoding, once: the failure is kept too.
     Renderer::Tex t = loadTexture(r, ch->second);
-    if (!t.tex) print("Image not readable: " + ch->second);
     it = r.files.emplace(ch->second, t).first;
   }
   return it->second.tex ? &it->second : nullptr;

@@ -154,12 +154,7 @@ class GalleryScene : public eng::Scene {
     white_->addTapListener([](const eng::TouchEvent&) { return true; });
 
     const std::string file = files.train ? *files.train + ".png" : "";
-    std::error_code ec;
-    const bool there =
-        !file.empty() &&
-        std::filesystem::is_regular_file(
-            std::filesystem::path(eng::folderPath(eng::Folder::Documents)) / file, ec);
-    if (!there) {
+    if (file.empty() || !documentPicture(file, "Gallery")) {
       finish("This car has no picture to save");
       return;
     }

@@ -22,6 +22,7 @@
 #include "game/libs/counter.h"
 #include "game/libs/display_ext.h"
 #include "game/libs/floating.h"
+#include "game/scene/data/car_files.h"
 #include "game/scene/data/data_manager.h"
 #include "game/scene/data/game.h"
 #include "game/scene/helper/create_car.h"
@@ -226,25 +227,11 @@ bool PlayingScene::chooseLevelAndCar(const nlohmann::json& params) {
 }
 
 bool PlayingScene::buildCar() {
-  nlohmann::json list = saveData ? saveData->load("car_list.data", nlohmann::json::array())
-                                       .value_or(nlohmann::json::array())
-                                 : nlohmann::json::array();
-  const int id = Game->trainID;
-  if (!list.is_array() || id < 1 || static_cast<size_t>(id) > list.size() ||
-      !list[id - 1].is_object()) {
-    return false;
-  }
-  nlohmann::json record = list[id - 1];
-  nlohmann::json shape;
-  const nlohmann::json* file = record.contains("train") && record["train"].is_object() &&
-                                       record["train"].contains("GridShapesFile") &&
-                                       record["train"]["GridShapesFile"].is_string()
-                                   ? &record["train"]["GridShapesFile"]
-                                   : nullptr;
-  if (file && saveData) shape = saveData->load(file->get<std::string>()).value_or(nullptr);
-  Game->trainMsg = record;
-  Game->trainShapeMsg = shape;
-  eng::GroupPtr group = car_.create(record, shape, 0, osy_);
+  std::optional<StoredCar> stored = readStoredCar(Game->trainID);
+  if (!stored) return false;
+  Game->trainMsg = stored->record;
+  Game->trainShapeMsg = stored->shape;
+  eng::GroupPtr group = car_.create(stored->record, std::move(stored->shape), 0, osy_);
   carBuilt_ = true;
   if (!car_.head) return false;
 
@@ -506,11 +493,8 @@ void PlayingScene::win() {
   if (storeBestStars(level_stars, level, stars_) && saveData)
     saveData->save("level_stars.data", level_stars);
 
-  std::optional<std::string> carPicture;
-  const nlohmann::json& msg = Game->trainMsg;
-  if (msg.is_object() && msg.contains("train") && msg["train"].is_object() &&
-      msg["train"].contains("name") && msg["train"]["name"].is_string())
-    carPicture = msg["train"]["name"].get<std::string>();
+  // Only the designer's own names reach the file system.
+  const std::optional<std::string> carPicture = carFilesOf(Game->trainMsg).train;
   auto clearConfetti = [this] {
     if (floater_) floater_->clear();
   };

@@ -2,6 +2,13 @@
 // so only the exact forms the designer writes are used as file names.
 #include "game/scene/data/car_files.h"
 
+#include "engine/files/folders.h"
+#include "engine/files/plain_file.h"
+#include "engine/media/picture.h"
+#include "engine/runtime/runtime.h"
+#include "game/globals.h"
+#include "game/scene/data/data_manager.h"
+
 bool isPlainCarName(const std::string& name, const std::string& prefix) {
   if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return false;
   for (size_t i = prefix.size(); i < name.size(); ++i) {
@@ -34,6 +41,43 @@ CarFiles carFilesOf(const nlohmann::json& record) {
   f.shape = member(record, "train", "GridShapesFile", "trainShape_", f.unsafe);
   f.complete = f.train && f.head && f.shape;
   return f;
+}
+
+std::optional<StoredCar> readStoredCar(int trainID) {
+  if (!saveData) return std::nullopt;
+  const nlohmann::json list =
+      saveData->load("car_list.data", nlohmann::json::array()).value_or(nlohmann::json::array());
+  if (!list.is_array() || trainID < 1 || static_cast<size_t>(trainID) > list.size() ||
+      !list[trainID - 1].is_object())
+    return std::nullopt;
+  StoredCar car{list[trainID - 1], nullptr};
+  // A shape file name that is a path would read, and create, files outside the documents folder.
+  const CarFiles files = carFilesOf(car.record);
+  if (files.shape) car.shape = saveData->load(*files.shape).value_or(nullptr);
+  return car;
+}
+
+bool documentPicture(const std::string& file, const std::string& who, bool quietMissing) {
+  const std::string path = eng::pathFor(file, eng::Folder::Documents);
+  int w = 0, h = 0;
+  std::string why;
+  if (eng::pictureSize(path, &w, &h, &why)) return true;
+  if (!(quietMissing && eng::fileKindAt(path) == eng::FileKind::Missing))
+    eng::print(who + ": picture " + file + " left out: " + why);
+  return false;
+}
+
+void removeCarFile(const std::string& file, const std::string& who) {
+  const std::string path = eng::pathFor(file, eng::Folder::Documents);
+  const eng::FileKind kind = eng::fileKindAt(path);
+  if (kind == eng::FileKind::Missing) return;
+  if (kind != eng::FileKind::Regular) {
+    eng::print(who + ": " + file + " is " + eng::fileKindName(kind) + "; left in place");
+    return;
+  }
+  // Nothing the game writes is this big: such a file is not the car's to take away.
+  if (!eng::removePlainFile(path, eng::kMaxPictureBytes))
+    eng::print(who + ": " + file + " could not be removed or is not the game's; left in place");
 }
 
 std::vector<std::string> CarFiles::files() const {

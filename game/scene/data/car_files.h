@@ -19,3 +19,18 @@ struct CarFiles {
   std::vector<std::string> files() const;
 };
 CarFiles carFilesOf(const nlohmann::json& record);
+
+// Car number `trainID` (from 1, oldest first) of the stored list and its shape file read afresh,
+// as the driving scene builds a car: nullopt when there is no such car. `shape` is null when the
+// file is missing or damaged, or is named by anything but the designer's plain name.
+struct StoredCar {
+  nlohmann::json record, shape;
+};
+std::optional<StoredCar> readStoredCar(int trainID);
+
+// True when the documents folder holds `file` as a picture the game shows. Otherwise false, and
+// one line "WHO: picture FILE left out: WHY" unless the file is simply missing and `quietMissing`.
+bool documentPicture(const std::string& file, const std::string& who, bool quietMissing = false);
+// Removes a car's file from the documents folder when it is a plain file; a link, folder or pipe
+// of that name is left where it is, with one line from WHO.
+void removeCarFile(const std::string& file, const std::string& who);

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "engine/files/folders.h"
+#include "engine/files/plain_file.h"
 #include "engine/runtime/runtime.h"
 #include "game/globals.h"
 #include "game/scene/data/data_manager.h"
@@ -24,7 +25,8 @@ CarNames freeCarNames(long long t) {
     CarNames n = carNamesAt(t);
     bool taken = false;
     for (const std::string& f : n.files())
-      taken = taken || eng::fileExists(eng::pathFor(f, eng::Folder::Documents));
+      taken = taken ||
+              eng::fileKindAt(eng::pathFor(f, eng::Folder::Documents)) != eng::FileKind::Missing;
     if (!taken) return n;
   }
 }

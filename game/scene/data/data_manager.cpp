@@ -6,22 +6,15 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "engine/files/plain_file.h"
+#include "engine/media/picture.h"
 #include "engine/runtime/runtime.h"
 
 namespace {
 
-bool readWhole(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
-  return true;
-}
+// Far more than a thousand cars' list or the largest shape file; a bigger file is not the game's.
+constexpr size_t kMaxStoreBytes = size_t(8) << 20;
 
 // A member without a value is left out of its object, so a reader sees it absent, not null.
 nlohmann::json withoutAbsentMembers(const nlohmann::json& v) {
@@ -50,9 +43,12 @@ void syncFolderOf(const std::string& path) {
   ::close(fd);
 }
 
-bool writeDurably(const std::string& path, const std::string& text) {
+bool writeDurably(const std::string& path, const std::string& text, size_t maxBytes) {
   const std::string tmp = path + ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  // Whatever is at the name must be a plain file the game may replace, never a link it would
+  // write through or a folder.
+  if (!eng::replaceable(path, maxBytes) || !eng::replaceable(tmp, maxBytes)) return false;
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   size_t done = 0;
   while (done < text.size()) {
@@ -91,8 +87,8 @@ const char* kindName(const nlohmann::json& v) {
 }  // namespace
 
 bool SaveData::doesFileExist(const std::string& name, eng::Folder folder) {
-  std::ifstream in(eng::pathFor(name, folder));
-  if (in.is_open()) {
+  std::string none;
+  if (eng::readPlainFileStart(eng::pathFor(name, folder), 0, none) == eng::ReadStatus::Ok) {
     eng::print("File found: " + name);
     return true;
   }
@@ -102,15 +98,16 @@ bool SaveData::doesFileExist(const std::string& name, eng::Folder folder) {
 
 bool SaveData::save(const std::string& name, const nlohmann::json& value) {
   return writeDurably(eng::pathFor(name, eng::Folder::Documents),
-                      withoutAbsentMembers(value).dump());
+                      withoutAbsentMembers(value).dump(), kMaxStoreBytes);
 }
 
 bool SaveData::saveBytes(const std::string& name, const std::string& bytes) {
-  return writeDurably(eng::pathFor(name, eng::Folder::Documents), bytes);
+  return writeDurably(eng::pathFor(name, eng::Folder::Documents), bytes, eng::kMaxPictureBytes);
 }
 
 bool SaveData::keepAside(const std::string& name) {
   const std::string path = eng::pathFor(name, eng::Folder::Documents);
+  if (!eng::replaceable(path + ".damaged", kMaxStoreBytes)) return false;
   const bool moved = std::rename(path.c_str(), (path + ".damaged").c_str()) == 0;
   if (moved) eng::documentsWritten();
   return moved;
@@ -120,8 +117,13 @@ std::optional<nlohmann::json> SaveData::load(const std::string& name,
                                              const std::optional<nlohmann::json>& def) {
   const std::string path = eng::pathFor(name, eng::Folder::Documents);
   if (doesFileExist(name, eng::Folder::Documents)) {
-    std::string text;
-    if (!readWhole(path, text)) return std::nullopt;
+    std::string text, why;
+    const eng::ReadStatus read = eng::readPlainFile(path, kMaxStoreBytes, text, &why);
+    if (read == eng::ReadStatus::Missing) return std::nullopt;
+    if (read == eng::ReadStatus::Refused) {
+      eng::print("Could not read " + name + ": " + why + "; left it in place untouched");
+      return def;
+    }
     nlohmann::json value = nlohmann::json::parse(text, nullptr, false);
     if (value.is_discarded()) {
       if (!keepAside(name)) {
@@ -141,15 +143,17 @@ std::optional<nlohmann::json> SaveData::load(const std::string& name,
       if (value.is_null()) return std::nullopt;
       return value;
     }
-  } else if (std::error_code ec; std::filesystem::exists(path, ec)) {
-    // There but unreadable (permissions): writing the default would replace the child's data.
-    eng::print("Could not open " + name + "; left it in place untouched");
+  } else if (const eng::FileKind kind = eng::fileKindAt(path); kind != eng::FileKind::Missing) {
+    // There but not readable (permissions, a link, a folder, a pipe): writing the default would
+    // replace the child's data or write through a link.
+    const std::string what = kind == eng::FileKind::Regular
+                                 ? std::string("it cannot be opened")
+                                 : std::string("it is ") + eng::fileKindName(kind);
+    eng::print("Could not open " + name + ": " + what + "; left it in place untouched");
     return def;
   }
   const nlohmann::json initial = def ? *def : nlohmann::json();
   if (!save(name, initial)) return def;
-  std::ifstream probe(path);
-  if (!probe.is_open()) return def;
-  probe.close();
+  if (eng::fileKindAt(path) != eng::FileKind::Regular) return def;
   return load(name);
 }

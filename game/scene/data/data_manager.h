@@ -13,14 +13,16 @@ class SaveData {
   bool doesFileExist(const std::string& name, eng::Folder folder);
   // Replaces the file whole; a crash mid-save leaves either the old or the new content. Object
   // members that are null are left out. Returns false (and writes nothing) when the file cannot
-  // be written.
+  // be written, or when what holds the name is not the game's to replace: a link, a folder, a
+  // pipe, a file it cannot read or one far bigger than any it writes.
   bool save(const std::string& name, const nlohmann::json& value);
   // The same atomic replacement for bytes that are not JSON (pictures).
   bool saveBytes(const std::string& name, const std::string& bytes);
   // The decoded file; a missing one is first written with the default. A file that does not
   // decode, or (with a default) decodes to another kind of value than the default (a record for
   // a list; any number stands for any other), is moved aside to NAME.damaged and treated as
-  // missing. A file that is there but cannot be read is never replaced: the default is returned.
+  // missing. A file that is there but cannot be read (permissions, a link, a folder, a pipe, too
+  // large) is never replaced: one line, and the default is returned.
   // nullopt stands for "no value".
   std::optional<nlohmann::json> load(const std::string& name,
                                      const std::optional<nlohmann::json>& def = std::nullopt);

@@ -14,6 +14,7 @@
 #include "engine/runtime/runtime.h"  // Required for: eng::print
 #include "game/globals.h"
 #include "game/libs/helper.h"
+#include "game/scene/data/car_files.h"
 #include "game/scene/data/game.h"
 #include "game/scene/helper/image.h"
 #include "game/scene/helper/table_list.h"
@@ -349,9 +350,11 @@ eng::GroupPtr CreateCar::create(const json& record, json shape, double offsetX, 
   // Body picture, or the template's when the painting is gone.
   const double bodyW = tune.canvasSize.width * sc, bodyH = tune.canvasSize.height * sc;
   const double bodyX = centerX + offsetx, bodyY = screenH - bodyW / 2 + offsety;
-  std::string headFile = text(headMsg, "saveName") + ".png";
+  // Only the designer's own name for the painting is looked for, and only a picture it can show.
+  const std::string saveName = text(headMsg, "saveName");
+  std::string headFile = saveName + ".png";
   std::string docs = eng::folderPath(eng::Folder::Documents);
-  if (!text(headMsg, "saveName").empty() && !eng::pictureVariant(headFile, docs).fullPath.empty()) {
+  if (isPlainCarName(saveName, "head_") && documentPicture(headFile, "Car", true)) {
     auto img = eng::newImageRect(headFile, bodyW, bodyH, group.get());
     img->folder = docs;
     head = img;

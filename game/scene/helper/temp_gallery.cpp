@@ -22,12 +22,6 @@ constexpr int kPerPage = 4;
 int pagesFor(int n) { return (n + kPerPage - 1) / kPerPage; }
 int pageOf(int place) { return (place - 1) / kPerPage + 1; }
 
-bool documentExists(const std::string& file) {
-  std::error_code ec;
-  return std::filesystem::is_regular_file(
-      std::filesystem::path(eng::folderPath(eng::Folder::Documents)) / file, ec);
-}
-
 // What place i shows for a record; reports a record whose names are not the designer's once.
 CellDescriptor describe(int id, const nlohmann::json& record) {
   CellDescriptor d;
@@ -35,7 +29,7 @@ CellDescriptor describe(int id, const nlohmann::json& record) {
   d.filled = true;
   const CarFiles f = carFilesOf(record);
   if (f.unsafe) eng::print("Gallery: car record with names that are not plain names, left alone");
-  if (!f.complete || f.unsafe || !documentExists(*f.train + "_s.png")) {
+  if (!f.complete || f.unsafe || !documentPicture(*f.train + "_s.png", "Gallery")) {
     d.damaged = true;
     return d;
   }
@@ -371,11 +365,7 @@ void GalleryView::deleteCar(int k) {
   // The files go even when the gallery is left within the delay.
   eng::ownedByRun([&] {
     eng::performWithDelay(200, [doomed](const eng::TimerEvent&) {
-      const std::filesystem::path docs = eng::folderPath(eng::Folder::Documents);
-      for (const std::string& f : doomed) {
-        std::error_code ec;
-        std::filesystem::remove(docs / f, ec);
-      }
+      for (const std::string& f : doomed) removeCarFile(f, "Gallery");
       eng::documentsWritten();
     });
   });

@@ -5,6 +5,7 @@
 #include "engine/files/folders.h"
 #include "engine/runtime/runtime.h"
 #include "game/globals.h"
+#include "game/scene/data/car_files.h"
 #include "game/scene/data/game.h"
 #include "game/scene/helper/image.h"
 #include "game/scene/status/overlay_parts.h"
@@ -39,14 +40,12 @@ std::shared_ptr<WinOverlay> createWinScene(const std::optional<std::string>& car
   if (carPicture && !carPicture->empty()) {
     const std::string file = *carPicture + ".png";
     const std::string folder = eng::folderPath(eng::Folder::Documents);
-    if (eng::fileExists(eng::pathFor(file, eng::Folder::Documents))) {
+    if (documentPicture(file, "Win")) {
       auto pic = eng::newImageRect(file, fw / 2, fh / 2, &fg);
       pic->folder = folder;
       pic->x = fx;
       pic->y = fy;
       win->carPicture = pic;
-    } else {
-      eng::print("Car picture missing: " + file);
     }
   }
 
