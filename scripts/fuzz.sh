@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Builds the fuzzers with clang (AddressSanitizer, UBSan) in build/fuzz and runs them: the level
-# documents for a minute over the test documents, the store's JSON files for ten seconds.
+# documents for a minute over the test documents; the store's JSON files, saved cars (driving and
+# gallery), car pictures and headless scripts for ten seconds each. An input that breaks one is
+# left in build/fuzz/crashes/; it belongs in tests/fuzz/fixtures/<target>/ with its fix.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DGRUMBCAR_FUZZ=ON -DGRUMBCAR_SANITIZE=ON -DGRUMBCAR_BENCH=OFF \
   -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
-cmake --build build/fuzz --target norvale_fuzz store_fuzz -j4
+cmake --build build/fuzz --target norvale_fuzz store_fuzz car_fuzz picture_fuzz script_fuzz -j4
+mkdir -p build/fuzz/crashes
 corpus=build/fuzz/norvale_corpus
 mkdir -p "$corpus"
 while IFS= read -r -d '' f; do
@@ -25,3 +28,36 @@ printf '\1[3,2,0,1]' >"$store_corpus/stars"
 printf '\2[{"train":{"GridShapesFile":"trainShape_1.data"},"trainID":1,"name":"car"}]' >"$store_corpus/cars"
 build/fuzz/tests/fuzz/store_fuzz -max_total_time=10 -max_len=4096 -print_final_stats=1 -close_fd_mask=1 \
   -dict=tests/fuzz/json.dict "$store_corpus"
+
+# A saved car: the list, a zero byte, its shape file, a zero byte, the PNG of its three pictures.
+car_corpus=build/fuzz/car_corpus
+mkdir -p "$car_corpus"
+png=$(find build/fuzz/res/assets/images -name '*.png' -size -3k | sort | head -n 1)
+record='[{"train":{"name":"train_1","GridShapesFile":"trainShape_1"},"head":{"name":"g2","saveName":"head_1","wheel1":{"name":"wheel3"},"wheel2":{"name":"wheel1"}}}]'
+cells='[{"shape":[-10,10,-10,0,0,0,0,10],"density":10,"bounce":0,"isSensor":false,"friction":0.1,"filter":{"groupIndex":-1}},{"shape":[0,10,0,0,10,0,10,10],"filter":{"groupIndex":-1}}]'
+wheels='"wheel1":{"width":60,"height":60,"offsetWheelRatio":0.27,"params":{"radius":30,"filter":{"groupIndex":-1}}},"wheel2":{"width":60,"height":60,"offsetWheelRatio":0.32}'
+stickers='[{"name":"paster1","pos":{"x":10,"y":-20},"scale":1,"rotation":30},{"name":"paster5","animationName":"ani_paster5","pos":{"x":-30,"y":0},"scale":1.2,"rotation":0}]'
+{ printf '%s\0%s\0' "$record" "{\"head\":{\"shapeMsg\":{\"offsetX\":0,\"offsetY\":0,\"params\":$cells},$wheels,\"paster\":$stickers}}"; cat "$png"; } >"$car_corpus/car"
+{ printf '%s\0%s\0' "$record" '{"head":{"shapeMsg":{"params":{"density":10,"isSensor":true,"radius":5}},"paster":[]}}'; cat "$png"; } >"$car_corpus/sensor"
+printf '%s\0null\0' "$record,$record" >"$car_corpus/two_cars_no_shape"
+build/fuzz/tests/fuzz/car_fuzz -max_total_time=10 -max_len=8192 -print_final_stats=1 -close_fd_mask=1 \
+  -artifact_prefix=build/fuzz/crashes/car- -dict=tests/fuzz/car.dict "$car_corpus"
+
+# Car pictures: a few of the game's own small PNGs to mutate.
+picture_corpus=build/fuzz/picture_corpus
+mkdir -p "$picture_corpus"
+find build/fuzz/res/assets/images -name '*.png' -size -3k | sort | head -n 4 | while read -r f; do
+  cp "$f" "$picture_corpus/"
+done
+build/fuzz/tests/fuzz/picture_fuzz -max_total_time=10 -max_len=16384 -malloc_limit_mb=200 \
+  -print_final_stats=1 -close_fd_mask=1 -artifact_prefix=build/fuzz/crashes/picture- \
+  -dict=tests/fuzz/png.dict "$picture_corpus"
+
+script_corpus=build/fuzz/script_corpus
+mkdir -p "$script_corpus"
+printf 'wait 500\ntap 240 160 # the start button\ndrag 1 10 20 300 20 250\nhold 2 50 60 100\n' >"$script_corpus/touches"
+printf 'down 3 1 2\nmove 3 4 5\nup 3 4 5\ncancel 3\nkey back\nkey right down\nkey right up\n' >"$script_corpus/phases"
+printf 'suspend\nresume\nshot a.png\ndump b.json\nexit\nquit\n' >"$script_corpus/events"
+build/fuzz/tests/fuzz/script_fuzz -max_total_time=10 -max_len=2048 -malloc_limit_mb=300 \
+  -print_final_stats=1 -close_fd_mask=1 -artifact_prefix=build/fuzz/crashes/script- \
+  -dict=tests/fuzz/script.dict "$script_corpus"

@@ -13,6 +13,9 @@
 namespace eng {
 
 static constexpr double kFrameMs = 1000.0 / 60.0;
+static constexpr double kLongestDragMs = 60000;
+// Far beyond an hour of scripted play; a script that expands past it is refused, not held.
+static constexpr size_t kMostSteps = 1000000;
 
 static bool number(const std::string& s, double& out) {
   if (s.empty()) return false;
@@ -90,7 +93,9 @@ bool parseScript(const std::string& text, std::vector<ScriptStep>& out, std::str
       wait(ScriptStep::WaitFrames, 1);
       touch(Phase::Ended, 0, n[0], n[1]);
     } else if (verb == "drag") {
-      if (!numbers(6) || !isId(n[0]) || n[5] < 0) return fail("drag wants ID X1 Y1 X2 Y2 MS");
+      // A drag is two steps a frame, so its length is bounded like the script's.
+      if (!numbers(6) || !isId(n[0]) || n[5] < 0 || n[5] > kLongestDragMs)
+        return fail("drag wants ID X1 Y1 X2 Y2 MS (MS at most 60000)");
       int id = static_cast<int>(n[0]);
       touch(Phase::Began, id, n[1], n[2]);
       int frames = std::max(1, static_cast<int>(std::ceil(n[5] / kFrameMs - 1e-9)));
@@ -131,6 +136,10 @@ bool parseScript(const std::string& text, std::vector<ScriptStep>& out, std::str
       out.push_back(s);
     } else {
       return fail("unknown command " + verb);
+    }
+    if (out.size() > kMostSteps) {
+      out.clear();
+      return fail("the script is longer than " + std::to_string(kMostSteps) + " steps");
     }
   }
   return true;

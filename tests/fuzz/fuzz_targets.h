@@ -1,0 +1,10 @@
+// The fuzz targets as plain functions: each fuzzer calls its own, and the fixture test feeds every
+// input that once broke one back to it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+int fuzzCar(const uint8_t* data, size_t size);
+int fuzzPicture(const uint8_t* data, size_t size);
+int fuzzScript(const uint8_t* data, size_t size);
