@@ -32,7 +32,8 @@ build/fuzz/tests/fuzz/store_fuzz -max_total_time=10 -max_len=4096 -print_final_s
 # A saved car: the list, a zero byte, its shape file, a zero byte, the PNG of its three pictures.
 car_corpus=build/fuzz/car_corpus
 mkdir -p "$car_corpus"
-png=$(find build/fuzz/res/assets/images -name '*.png' -size -3k | sort | head -n 1)
+mapfile -t small_pngs < <(find build/fuzz/res/assets/images -name '*.png' -size -3k | sort)
+png=${small_pngs[0]}
 record='[{"train":{"name":"train_1","GridShapesFile":"trainShape_1"},"head":{"name":"g2","saveName":"head_1","wheel1":{"name":"wheel3"},"wheel2":{"name":"wheel1"}}}]'
 cells='[{"shape":[-10,10,-10,0,0,0,0,10],"density":10,"bounce":0,"isSensor":false,"friction":0.1,"filter":{"groupIndex":-1}},{"shape":[0,10,0,0,10,0,10,10],"filter":{"groupIndex":-1}}]'
 wheels='"wheel1":{"width":60,"height":60,"offsetWheelRatio":0.27,"params":{"radius":30,"filter":{"groupIndex":-1}}},"wheel2":{"width":60,"height":60,"offsetWheelRatio":0.32}'
@@ -46,9 +47,7 @@ build/fuzz/tests/fuzz/car_fuzz -max_total_time=10 -max_len=8192 -print_final_sta
 # Car pictures: a few of the game's own small PNGs to mutate.
 picture_corpus=build/fuzz/picture_corpus
 mkdir -p "$picture_corpus"
-find build/fuzz/res/assets/images -name '*.png' -size -3k | sort | head -n 4 | while read -r f; do
-  cp "$f" "$picture_corpus/"
-done
+cp "${small_pngs[@]:0:4}" "$picture_corpus/"
 build/fuzz/tests/fuzz/picture_fuzz -max_total_time=10 -max_len=16384 -malloc_limit_mb=200 \
   -print_final_stats=1 -close_fd_mask=1 -artifact_prefix=build/fuzz/crashes/picture- \
   -dict=tests/fuzz/png.dict "$picture_corpus"
