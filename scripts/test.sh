@@ -14,3 +14,5 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export SDL_AUDIODRIVER=dummy
 ctest --test-dir build/test --output-on-failure -j2
 if [ -x scripts/fuzz.sh ]; then scripts/fuzz.sh; fi
+# The browser build, played in headless Chromium (about eight minutes on two cores from nothing).
+scripts/web-test.sh

@@ -136,28 +136,41 @@ try {
   const before = find(tree, 'headCanvas');
   check(before && !before.fields.isDrawed, 'the designer opens on an empty body');
 
-  // Strokes across the body, as a finger paints it.
-  for (let y = 70; y <= 150; y += 16) {
-    const pts = [];
-    for (let x = 150; x <= 330; x += 10) pts.push(toPage(tree, viewport, x, y));
-    await touchStroke(cdp, pts);
-    await sleep(60);
+  // Strokes across the body, as a finger paints it; a busy machine may still be playing the
+  // designer's opening, so the strokes go again (up to three times) until paint shows.
+  let painted = null;
+  for (let attempt = 0; attempt < 3 && !(painted && painted.fields.isDrawed === true); ++attempt) {
+    tree = await dump(page);
+    for (let y = 70; y <= 150; y += 16) {
+      const pts = [];
+      for (let x = 150; x <= 330; x += 10) pts.push(toPage(tree, viewport, x, y));
+      await touchStroke(cdp, pts);
+      await sleep(60);
+    }
+    await sleep(500);
+    painted = find(await dump(page), 'headCanvas');
   }
-  await sleep(300);
-  tree = await dump(page);
-  const painted = find(tree, 'headCanvas');
-  check(painted && painted.fields.isDrawed === true,
-        'a finger stroke on the designer paints the body', JSON.stringify(painted && painted.fields));
+  check(painted && painted.fields.isDrawed === true, 'a finger stroke on the designer paints the body',
+        JSON.stringify(painted && painted.fields));
   await page.screenshot({ path: path.join(shotDir, 'designer.png') });
 
-  // Next through wheels, stickers and the confirmation saves the car and opens level select.
-  for (let i = 0; i < 4; ++i) {
+  // Next through wheels, stickers and the confirmation saves the car and opens level select; each
+  // tap is repeated until the designer shows its next panel.
+  const step = (t) => {
+    const views = [];
+    (function walk(n) { if (n.fields && 'containerIndex' in n.fields) views.push(n); (n.children || []).forEach(walk); })(t);
+    return t.scene === 'scene.draw' && views.length ? views[0].fields.containerIndex : -1;
+  };
+  for (let i = 0; i < 8; ++i) {
     tree = await dump(page);
+    if (tree.scene !== 'scene.draw') break;
     const next = findAll(tree, 'draw_next').concat(findAll(tree, 'draw_next1')).find((n) => n.isVisible);
-    if (!next) break;
+    if (!next) { await sleep(300); continue; }
+    const at = step(tree);
     const c = centre(next);
     await touchTap(cdp, toPage(tree, viewport, c.x, c.y));
-    await sleep(700);
+    await waitFor(page, (t) => step(t) !== at, 3000);
+    await sleep(400);
   }
   tree = await waitFor(page, inScene('scene.level'), 15000);
   check(tree, 'saving the car opens level select');
@@ -178,6 +191,11 @@ try {
     await sleep(800);
     await page.screenshot({ path: path.join(shotDir, 'gallery.png') });
   }
+  // The letterboxing follows the window: a taller window shows more above and below the content.
+  await page.setViewportSize({ width: 960, height: 720 });
+  tree = await waitFor(page, (t) => Math.abs(t.realH / t.realW - 720 / 960) < 0.01, 5000);
+  check(tree, 'the picture follows the window when it changes shape');
+  await page.setViewportSize(viewport);
   check(errors.length === 0, 'no script errors on the page', errors.join(' | '));
   await context.close();
 
