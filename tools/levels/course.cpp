@@ -126,11 +126,13 @@ class Builder {
     } else if (kind == "thorns") {
       thorns(num(s, 1, 2120));
     } else if (kind == "pendulum") {
-      pendulum(num(s, 1, 1400));
+      pendulum(num(s, 1, 1400), num(s, 2, 110), num(s, 3, 0));
     } else if (kind == "bridge") {
       bridge(num(s, 1, 440));
     } else if (kind == "seesaw") {
       seesaw(num(s, 1, 760));
+    } else if (kind == "drawbridge") {
+      drawbridge(num(s, 1, 200), num(s, 2, 8));
     } else if (kind == "goo") {
       goo(num(s, 1, 260));
     } else if (kind == "wall") {
@@ -196,16 +198,20 @@ class Builder {
     });
   }
 
-  void pendulum(double len) {
+  // A ball on a rod hanging from a hook. Left free it swings (and slowly dies down); with `spin`
+  // seconds a turn a motor keeps it going round for ever, up the far side and down the near one,
+  // so a car that waits for it to pass the bottom follows it through.
+  void pendulum(double len, double clearance, double spin) {
     const double x0 = x();
     flat(len);
     const double px = x0 + len - 500;
     warning(px - 500);
-    features_.push_back([this, px] {
+    features_.push_back([this, px, clearance, spin] {
       const double y = groundAt(px);
-      // At its lowest the ball clears the road by 110 units: most cars slip under it; a tall one
-      // (or one rearing up) waits until it has swung up and away.
-      const Pt pivot{px, y - 300};
+      // At its lowest the ball clears the road by `clearance`: at 110 most cars slip under it and
+      // a tall one (or one rearing up) waits until it has swung up and away; lower, every car
+      // waits for it.
+      const Pt pivot{px, y - clearance - 190};
       const std::string hook = next("hook"), swing = next("swing");
       Sprite& h = add(hook, "R-road_prop", "hook", pivot.x, pivot.y);
       h.body.type = 0;
@@ -222,7 +228,14 @@ class Builder {
       s.body.mask = 0xFFFF & ~kGroundCategory;
       s.body.polygons = {circlePoly(0, half - 22, 20)};
       // The joint is anchored at the hook's centre; the swing hangs from its own top end.
-      course_.joints.push_back({next("swing_pivot"), 1, hook, swing, {0, 0}, {0, -half}});
+      JointDesc j{next("swing_pivot"), 1, hook, swing, {0, 0}, {0, -half}};
+      if (spin > 0) {
+        // The motor turns the swing against the hook: anticlockwise on screen.
+        j.motor = true;
+        j.motorSpeed = 360 / spin;
+        j.maxTorque = 1e6;
+      }
+      course_.joints.push_back(j);
     });
   }
 
@@ -333,6 +346,90 @@ class Builder {
       p.body.polygons = {rectPoly(-120, -7, 120, 7)};
       course_.joints.push_back(
           {next("seesaw_pivot"), 1, plank, base, {pivot.x - p.x, pivot.y - p.y}, {0, 0}});
+    });
+  }
+
+  // A drawbridge over a moat of goo: a winch on a tower turns for ever and, by a chain, lifts the
+  // deck up to 60 degrees and lays it down again once a turn. Raised, the deck stands like a wall
+  // at the moat's edge, so a car that comes early waits at its foot; a car on the deck as it
+  // rises rolls back to the near bank.
+  void drawbridge(double gap, double period) {
+    const double h0 = h();
+    flat(600);
+    const double edge = x(), depth = 70;
+    warning(edge - 320);
+    to(edge + 2, h0 - depth);
+    to(edge + gap - 2, h0 - depth);
+    to(edge + gap, h0);
+    flat(500);
+    features_.push_back([this, edge, gap, depth, h0, period] {
+      const double top = kGroundY - h0;
+      Sprite& g = add(next("goo"), "R-road_prop", "goo", edge + gap / 2, top + depth - 12);
+      g.sx = (gap + 10) / 120;
+      g.tag = 1;
+      g.body.type = 0;
+      g.body.polygons = {rectPoly(-60, -6, 60, 15)};
+      // The four-bar: hinge H, chain on the deck at A (lever `arm`), winch centre C, pin P. The
+      // deck is lowest when pin and chain are in line away from C, highest when the pin has
+      // come round in line towards it.
+      const double deckLen = gap + 10, arm = 100, raised = 60 * kPi / 180;
+      const Pt hinge{edge, top + 8}, c{edge - 40, top - 167};
+      const Pt a0{hinge.x + arm, hinge.y};
+      const Pt a1{hinge.x + arm * std::cos(raised), hinge.y - arm * std::sin(raised)};
+      const double d0 = std::hypot(a0.x - c.x, a0.y - c.y), d1 = std::hypot(a1.x - c.x, a1.y - c.y);
+      const double r = (d0 - d1) / 2, rod = (d0 + d1) / 2;
+      const Pt u{(a0.x - c.x) / d0, (a0.y - c.y) / d0};
+      const Pt pin{c.x + u.x * r, c.y + u.y * r};
+      const std::string tower = next("tower"), post = next("bridgepost"), wheel = next("winch"),
+                        chainName = next("chain"), deck = next("deck");
+      Sprite& t = add(tower, "R-road_stone2", "pillar", c.x, top + 4 - 90);
+      t.body.type = 0;
+      t.body.sensor = true;
+      t.body.polygons = {rectPoly(-10, -10, 10, 10)};
+      Sprite& p = add(post, "R-road_wood", "post", hinge.x - 4, top + 30);
+      p.body.type = 0;
+      p.body.sensor = true;
+      p.body.polygons = {rectPoly(-6, -30, 6, 30)};
+      Sprite& dk = add(deck, "R-road_wood", "deck", hinge.x + deckLen / 2, hinge.y);
+      dk.sx = deckLen / 180;
+      dk.body.type = 2;
+      dk.body.density = 4;
+      dk.body.friction = 1;
+      dk.body.angularDamping = 0.5;
+      dk.body.mask = 0xFFFF & ~kGroundCategory;
+      dk.body.polygons = {rectPoly(-90, -8, 90, 8)};
+      // The winch's picture carries its pin 38 units from the centre.
+      Sprite& w = add(wheel, "R-road_wood", "winch", c.x, c.y);
+      w.sx = w.sy = r / 38;
+      w.angle = deg(std::atan2(u.y, u.x));
+      w.body.type = 2;
+      w.body.mask = 0;
+      w.body.polygons = {circlePoly(0, 0, 30)};
+      Sprite& ch = add(chainName, "R-road_prop", "chain", (pin.x + a0.x) / 2, (pin.y + a0.y) / 2);
+      ch.sx = rod / 100;
+      ch.angle = deg(std::atan2(a0.y - pin.y, a0.x - pin.x));
+      ch.body.type = 2;
+      ch.body.density = 0.5;
+      ch.body.mask = 0;
+      ch.body.polygons = {rectPoly(-50, -4, 50, 4)};
+      JointDesc drive{next("winch_drive"), 1, wheel, tower, {0, 0}, {0, 0}};
+      drive.motor = true;
+      drive.motorSpeed = 360 / period;
+      drive.maxTorque = 1e6;
+      course_.joints.push_back(drive);
+      // Anchors are offsets before the sprite's scale and turn: worked out from the world points.
+      const Pt mid{ch.x, ch.y};
+      const double sx = ch.sx;
+      course_.joints.push_back(
+          {next("chain_pin"), 1, chainName, wheel, {(pin.x - mid.x) / sx, pin.y - mid.y}, {0, 0}});
+      course_.joints.push_back(
+          {next("chain_hook"), 1, chainName, deck, {(a0.x - mid.x) / sx, a0.y - mid.y}, {0, 0}});
+      // The deck turns up (against the post) by at most a little more than the winch lifts it.
+      JointDesc hingeJoint{next("deck_hinge"), 1, deck, post, {-90, 0}, {0, 0}};
+      hingeJoint.limit = true;
+      hingeJoint.lowerAngle = -3;
+      hingeJoint.upperAngle = 63;
+      course_.joints.push_back(hingeJoint);
     });
   }
 

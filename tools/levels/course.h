@@ -42,6 +42,13 @@ struct JointDesc {
   int type = 1;  // 1 pivot, 0 distance
   std::string a, b;
   Pt anchorA, anchorB;  // offsets from the sprites' centres before their scale, y down
+  // Pivots only: a motor turning sprite A against B at motorSpeed degrees a second, clockwise on
+  // screen (so B against A anticlockwise), with at most maxTorque; limits on the turn of B against
+  // A, in degrees.
+  bool motor = false;
+  double motorSpeed = 0, maxTorque = 0;
+  bool limit = false;
+  double lowerAngle = 0, upperAngle = 0;
 };
 
 struct Course {

@@ -94,12 +94,12 @@ json jointNode(const JointDesc& j) {
           {"Type", j.type},
           {"Frequency", 0.0},
           {"Damping", 0.0},
-          {"EnableMotor", false},
-          {"MotorSpeed", 0.0},
-          {"MaxTorque", 0.0},
-          {"EnableLimit", false},
-          {"LowerAngle", 0.0},
-          {"UpperAngle", 0.0}};
+          {"EnableMotor", j.motor},
+          {"MotorSpeed", j.motorSpeed},
+          {"MaxTorque", j.maxTorque},
+          {"EnableLimit", j.limit},
+          {"LowerAngle", j.lowerAngle},
+          {"UpperAngle", j.upperAngle}};
 }
 
 }  // namespace

@@ -187,6 +187,40 @@ void post(cairo_t* cr, double w, double h) {
   fillInk(cr, kStone, 1.5);
 }
 
+// The drawbridge's winch: a spoked wooden wheel with an iron rim and a crank pin.
+void winch(cairo_t* cr, double w, double h) {
+  const double cx = w / 2, cy = h / 2, r = w / 2 - 2;
+  cairo_new_path(cr);
+  circle(cr, cx, cy, r);
+  fillShaded(cr, 0, h, kStone, 2.6);
+  cairo_new_path(cr);
+  circle(cr, cx, cy, r - 6);
+  fillInk(cr, kWood, 2);
+  cairo_new_path(cr);
+  for (int i = 0; i < 6; ++i) {
+    const double a = M_PI * i / 3;
+    cairo_move_to(cr, cx + std::cos(a) * 6, cy + std::sin(a) * 6);
+    cairo_line_to(cr, cx + std::cos(a) * (r - 6), cy + std::sin(a) * (r - 6));
+  }
+  strokeInk(cr, 4, kWoodDark);
+  cairo_new_path(cr);
+  circle(cr, cx, cy, 7);
+  fillInk(cr, kStone, 1.5);
+  // The pin the chain hangs from, on the rim at the picture's right.
+  cairo_new_path(cr);
+  circle(cr, cx + r - 10, cy, 5);
+  fillInk(cr, kMoon, 1.5);
+}
+
+// A chain of oval iron links along the picture's length.
+void chain(cairo_t* cr, double w, double h) {
+  for (double x = 2; x < w - 2; x += 10) {
+    cairo_new_path(cr);
+    ellipse(cr, x + 6, h / 2, 6, (static_cast<int>(x / 10) % 2 ? h * 0.18 : h * 0.38));
+    strokeInk(cr, 2.2, static_cast<int>(x / 10) % 2 ? kStoneDark : kStone);
+  }
+}
+
 void thornBush(cairo_t* cr, double w, double h) {
   Rng rng(21);
   // Spikes first so the bush's outline sits over their roots.
@@ -446,6 +480,8 @@ std::vector<Piece> makePieces() {
   add("R-road_wood", "seesaw", 240, 14, plank);
   add("R-road_wood", "deck", 180, 16, plank);
   add("R-road_wood", "post", 16, 80, post);
+  add("R-road_wood", "winch", 100, 100, winch);
+  add("R-road_prop", "chain", 100, 10, chain);
   add("R-road_prop", "thorns", 90, 46, thornBush);
   add("R-road_prop", "spikes", 160, 34, hangingThorns);
   add("R-road_prop", "swing", 46, 190, swingBall);
