@@ -40,7 +40,9 @@ async function waitScene(page, scene, ms) {
 }
 const centre = (n) => [(n.bounds.xMin + n.bounds.xMax) / 2, (n.bounds.yMin + n.bounds.yMax) / 2];
 
-const viewport = { width: 1280, height: 720 };
+// GRUMBCAR_BENCH_SIZE=WxH measures another window size (default 1280x720).
+const [vw, vh] = (process.env.GRUMBCAR_BENCH_SIZE || '1280x720').split('x').map(Number);
+const viewport = { width: vw, height: vh };
 const browser = await chromium.launch({
   executablePath: process.env.GRUMBCAR_CHROMIUM || '/usr/bin/chromium',
   args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'],
@@ -127,13 +129,13 @@ function summary(lines) {
 const size = fs.readdirSync(webDir).map((f) => fs.statSync(path.join(webDir, f)).size);
 console.log(`page load to home: ${loadMs} ms`);
 console.log(`static folder: ${(size.reduce((a, b) => a + b, 0) / 1048576).toFixed(1)} MB (${fs.readdirSync(webDir).map((f) => `${f} ${(fs.statSync(path.join(webDir, f)).size / 1048576).toFixed(2)} MB`).join(', ')})`);
-console.log(`browser, driving level 1 at 1280x720: frame interval mean ${mean(intervals).toFixed(2)} ms, 95th percentile ${pct(intervals, 0.95).toFixed(2)} ms, ${(1000 / mean(intervals)).toFixed(1)} fps`);
+console.log(`browser, driving level 1 at ${vw}x${vh}: frame interval mean ${mean(intervals).toFixed(2)} ms, 95th percentile ${pct(intervals, 0.95).toFixed(2)} ms, ${(1000 / mean(intervals)).toFixed(1)} fps`);
 console.log(`browser frame report: ${summary(reports.slice(-8))}`);
 
 const scriptFile = path.join(outDir, 'desktop_drive.txt');
 fs.writeFileSync(scriptFile, script.join('\n') + '\n');
 const docs = fs.mkdtempSync(path.join(outDir, 'docs-'));
-const out = execFileSync(desktop, ['--headless', '--stats', '--window', '1280x720', '--docs', docs,
+const out = execFileSync(desktop, ['--headless', '--stats', '--window', `${vw}x${vh}`, '--docs', docs,
   '--resources', resDir, '--script', scriptFile], { encoding: 'utf8', env: { ...process.env, SDL_AUDIODRIVER: 'dummy' } });
 fs.rmSync(docs, { recursive: true, force: true });
 console.log(`desktop frame report (headless, virtual time): ${summary(out.split('\n').filter((l) => l.startsWith('frame report')).slice(-8))}`);

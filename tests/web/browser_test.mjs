@@ -102,8 +102,7 @@ async function tapNode(page, cdp, viewport, name) {
 const viewport = { width: 1280, height: 720 };
 const browser = await chromium.launch({
   executablePath: process.env.GRUMBCAR_CHROMIUM || '/usr/bin/chromium',
-  args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
-         '--autoplay-policy=no-user-gesture-required'],
+  args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'],
 });
 const server = await serve(webDir);
 const url = `http://127.0.0.1:${server.address().port}/`;
@@ -123,7 +122,13 @@ try {
     await page.screenshot({ path: path.join(shotDir, 'home.png') });
   }
 
+  const sound = () => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
+  const soundBefore = await sound();
   check(await tapNode(page, cdp, viewport, 'drawEntry'), 'home shows its start button');
+  await sleep(300);
+  const soundAfter = await sound();
+  console.log(`# sound before the first touch: ${soundBefore}, after: ${soundAfter}`);
+  check(soundAfter === 'running', 'sound runs after the first touch', `${soundBefore} -> ${soundAfter}`);
   tree = await waitFor(page, inScene('scene.course'), 15000);
   check(tree, 'a touch on the start button opens the template picker');
 
@@ -203,6 +208,8 @@ try {
   const closed = await browser.newContext({ viewport, hasTouch: true });
   await closed.addInitScript(() => {
     Object.defineProperty(window, 'indexedDB', { get() { throw new DOMException('refused', 'SecurityError'); } });
+    window.opened = [];
+    window.open = (...args) => { window.opened.push(args); return null; };
   });
   const p2 = await closed.newPage();
   await p2.goto(url);
@@ -210,6 +217,25 @@ try {
   check(tree, 'with storage refused the game still reaches home');
   const note = await p2.evaluate(() => getComputedStyle(document.getElementById('kept')).opacity);
   check(note === '1', 'with storage refused the page says cars will not be kept');
+
+  // The parents' gate: its sum keyed in by touch opens the maker's site in a new tab.
+  const cdp2 = await closed.newCDPSession(p2);
+  await sleep(1000);
+  await tapNode(p2, cdp2, viewport, 'caution');
+  tree = await waitFor(p2, (t) => find(t, 'calc_panel'), 5000);
+  const digits = tree ? (find(tree, 'calc_panel').children || []).filter((c) => c.fields && 'digit' in c.fields)
+    .map((c) => c.fields.digit) : [];
+  if (check(digits.length === 2, 'the parents\' button opens the gate with a sum')) {
+    const none = await p2.evaluate(() => window.opened.length);
+    for (const d of String(digits[0] + digits[1])) {
+      await tapNode(p2, cdp2, viewport, 'calc_key' + d);
+      await sleep(150);
+    }
+    const opened = await p2.waitForFunction(() => window.opened.length > 0, null, { timeout: 5000 })
+      .then(() => p2.evaluate(() => window.opened), () => []);
+    check(none === 0 && opened.length === 1 && /^https?:\/\//.test(opened[0][0]) && opened[0][1] === '_blank',
+          'the right answer opens the site in a new tab', JSON.stringify(opened));
+  }
   await closed.close();
 } finally {
   await browser.close();
