@@ -71,7 +71,7 @@ class Solutions : public PlayingTest {
 };
 
 TEST_F(Solutions, TheFirstLevelsAreWonWithThreeStars) {
-  for (int level : {1, 2, 10}) {
+  for (int level : {1, 2, 8, 10, 12}) {
     SCOPED_TRACE(level);
     char name[64];
     std::snprintf(name, sizeof name, "/level%02d.solution", level);

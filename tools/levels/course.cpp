@@ -126,7 +126,7 @@ class Builder {
     } else if (kind == "thorns") {
       thorns(num(s, 1, 2120));
     } else if (kind == "pendulum") {
-      pendulum(num(s, 1, 1400), num(s, 2, 110), num(s, 3, 0));
+      pendulum(num(s, 1, 1400), num(s, 2, 110), num(s, 3, 0), num(s, 4, 80));
     } else if (kind == "bridge") {
       bridge(num(s, 1, 440));
     } else if (kind == "seesaw") {
@@ -200,13 +200,14 @@ class Builder {
 
   // A ball on a rod hanging from a hook. Left free it swings (and slowly dies down); with `spin`
   // seconds a turn a motor keeps it going round for ever, up the far side and down the near one,
-  // so a car that waits for it to pass the bottom follows it through.
-  void pendulum(double len, double clearance, double spin) {
+  // so a car that waits for it to pass the bottom follows it through. It starts `start` degrees
+  // round from hanging straight down, towards the car.
+  void pendulum(double len, double clearance, double spin, double start) {
     const double x0 = x();
     flat(len);
     const double px = x0 + len - 500;
     warning(px - 500);
-    features_.push_back([this, px, clearance, spin] {
+    features_.push_back([this, px, clearance, spin, start] {
       const double y = groundAt(px);
       // At its lowest the ball clears the road by `clearance`: at 110 most cars slip under it and
       // a tall one (or one rearing up) waits until it has swung up and away; lower, every car
@@ -217,7 +218,7 @@ class Builder {
       h.body.type = 0;
       h.body.sensor = true;
       h.body.polygons = {circlePoly(0, 0, 8)};
-      const double a = 80 * kPi / 180, half = 95;
+      const double a = start * kPi / 180, half = 95;
       Sprite& s = add(swing, "R-road_prop", "swing", pivot.x - std::sin(a) * half,
                       pivot.y + std::cos(a) * half);
       s.angle = deg(a);
