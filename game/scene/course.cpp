@@ -92,6 +92,8 @@ class CourseScene : public eng::Scene {
       }
     }
 
+    hangPumpkinBehind(*sway_.pumpkin, *clip_);
+
     const eng::Box sb = strip_->localBounds();
     auto between = eng::newRect(centerX, centerY + 30, realW, sb.height() + 60, shift.get());
     between->name = "course_between";

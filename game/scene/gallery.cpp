@@ -39,6 +39,7 @@ class GalleryScene : public eng::Scene {
 
     addFilmGrain(*view, timers_);
     sway_.pumpkin = addPumpkin(*view, displayIs640Or320Wide());
+    hangPumpkinBehind(*sway_.pumpkin, *gallery_->view);
     addFrame(*view);
 
     home_ = button("scene_home", 1, [this] {

@@ -106,6 +106,7 @@ class LevelScene : public eng::Scene {
       b->y = slots[k - 1].y;
       pageGroup_->insert(b);
     }
+    hangPumpkinBehind(*sway_.pumpkin, *touchLayer_);
     const int pages = (kLevels + kPerPage - 1) / kPerPage;
     const int page = GameInfo.is_object() && GameInfo.contains("coursePage")
                          ? storedWhole(GameInfo["coursePage"], 1, 1, pages)

@@ -57,6 +57,14 @@ eng::ObjectPtr addPumpkin(eng::Group& into, bool lift) {
   return p;
 }
 
+void hangPumpkinBehind(eng::DisplayObject& pumpkin, const eng::DisplayObject& cells) {
+  eng::Group* parent = pumpkin.parent();
+  if (!parent || cells.parent() != parent) return;
+  const eng::ObjectPtr keep = pumpkin.shared_from_this();
+  parent->remove(&pumpkin);
+  parent->insert(static_cast<size_t>(std::max(0, parent->indexOf(&cells))), keep);
+}
+
 void PumpkinSway::step() {
   counter = (counter + 1) % 360;
   if (pumpkin && pumpkin->isVisible)

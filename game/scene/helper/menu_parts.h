@@ -19,6 +19,9 @@ double shownHeight(const eng::DisplayObject& o);
 eng::ObjectPtr addFrame(eng::Group& into);
 // The pumpkin hanging at the right edge; `lift` raises it by 4 units (small displays).
 eng::ObjectPtr addPumpkin(eng::Group& into, bool lift);
+// Moves the pumpkin under `cells` (a child of the same group) in drawing order: its swing crosses
+// the last column, and it must pass behind a cell, never hide one.
+void hangPumpkinBehind(eng::DisplayObject& pumpkin, const eng::DisplayObject& cells);
 // True when the display is exactly 640 or 320 pixels wide.
 bool displayIs640Or320Wide();
 

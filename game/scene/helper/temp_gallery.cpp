@@ -71,14 +71,16 @@ void GalleryView::build(eng::Group& into) {
   n_ = static_cast<int>(cars_.size());
   pages_ = pagesFor(n_);
   places_ = pages_ > 1 ? kPerPage * pages_ : 2 * kPerPage;
+  // Rows a little lower than halfway, so the top row's badges stay clear of the corner buttons
+  // on screens as short as 3:2.
   slots_ =
-      layoutSetting({centerX - 175, centerX + 175, centerY - 120, centerY + 120, 2, 2}, places_);
+      layoutSetting({centerX - 175, centerX + 175, centerY - 105, centerY + 123, 2, 2}, places_);
   desc_.assign(places_ + 1, {});
   for (int i = 1; i <= places_; ++i) {
     desc_[i] = i <= n_ ? describe(i, cars_[i - 1]) : CellDescriptor{i, "", false, false};
   }
 
-  label = eng::newText("1/" + std::to_string(pages_), centerX, Bottom - 36,
+  label = eng::newText("1/" + std::to_string(pages_), centerX, Bottom - 32,
                        "fonts/rounded_bold.ttf", 12, view.get());
   label->name = "gallery_label";
   // Light on the night sky: the page count must be readable over the dark graveyard.
