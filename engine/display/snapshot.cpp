@@ -249,6 +249,11 @@ void Snapshot::clear() {
   refreshShown({0, 0, paint_->w, paint_->h});
 }
 
+void Snapshot::refresh() {
+  paint_->markChanged(0, 0, paint_->w, paint_->h);
+  refreshShown({0, 0, paint_->w, paint_->h});
+}
+
 void Snapshot::setPaintMask(std::shared_ptr<Mask> mask, double x, double y, double sx, double sy) {
   mask_ = mask && mask->width > 0 && mask->height > 0 ? std::move(mask) : nullptr;
   mx_ = x;

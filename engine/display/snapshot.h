@@ -35,6 +35,8 @@ class Snapshot : public Image {
   void invalidate();
   // Everything transparent again.
   void clear();
+  // Uploads the whole painting again, for a platform that dropped the textures while away.
+  void refresh();
 
   // Paint shows only where the mask lets it (mask centred on (x, y) of the snapshot's local
   // coordinates, scaled by sx, sy); nullptr removes it. The painting under the mask is kept.

@@ -138,8 +138,9 @@ void DrawScene::create(const nlohmann::json& params) {
     Game->onSuspend([this] {
       containerIndex = 1;
       changeStatus(1);
-      if (CanvasPart* head = canvas->head()) head->setDrawed(false);
-      nextButton1->isVisible = false;
+      // The painting outlasts the suspend, so "next" stays as the painting left it.
+      const CanvasPart* head = canvas->head();
+      nextButton1->isVisible = head && head->isDrawed;
     });
   }
 

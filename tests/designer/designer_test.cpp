@@ -246,7 +246,7 @@ TEST(Designer, RefusedWriteLeavesTheCarListAndNoHalfCar) {
   }
 }
 
-TEST(Designer, AndroidResumeReturnsToPaintingWithAnEmptyCanvasKeepingStickersAndCells) {
+TEST(Designer, AndroidResumeReturnsToPaintingKeepingThePaintingStickersAndCells) {
   DesignerOptions o;
   o.platform = "Android";
   DesignerRun probe = runDesigner("resume_probe", kOpen + "key p\n", o);
@@ -264,9 +264,9 @@ TEST(Designer, AndroidResumeReturnsToPaintingWithAnEmptyCanvasKeepingStickersAnd
   EXPECT_GT(before["paintedTexels"], 0);
   EXPECT_EQ(after["containerIndex"], 1);
   EXPECT_TRUE(after["shown"]["paintPanel"]);
-  EXPECT_FALSE(after["shown"]["draw_next1"]);
-  EXPECT_EQ(after["paintedTexels"], 0);
-  EXPECT_FALSE(after["isDrawed"]);
+  EXPECT_TRUE(after["shown"]["draw_next1"]);
+  EXPECT_EQ(after["paintedTexels"], before["paintedTexels"]);
+  EXPECT_TRUE(after["isDrawed"]);
   EXPECT_EQ(after["stickers"].size(), 1u);
   EXPECT_EQ(after["cells"], before["cells"]);
 }

@@ -52,7 +52,7 @@ void loadSnapshotPersistence(const std::string& platform) {
   // The layer lives as long as the app, not as long as the screen shown at start-up.
   eng::ownedByRun([&l] {
     l.listener = eng::addSystemListener([](eng::SystemEvent e) {
-      if (e == eng::SystemEvent::Resume) clearPooledSnapshots();
+      if (e == eng::SystemEvent::Resume) refreshPooledSnapshots();
     });
   });
 }
@@ -63,7 +63,7 @@ std::shared_ptr<eng::Snapshot> newPooledSnapshot(double w, double h, eng::Group*
   return snap;
 }
 
-void clearPooledSnapshots() {
+void refreshPooledSnapshots() {
   auto& pool = layer().snapshot_pool;
   for (auto it = pool.begin(); it != pool.end();) {
     std::shared_ptr<eng::Snapshot> snap = it->second.lock();
@@ -71,7 +71,7 @@ void clearPooledSnapshots() {
       it = pool.erase(it);
       continue;
     }
-    snap->clear();
+    snap->refresh();
     ++it;
   }
 }

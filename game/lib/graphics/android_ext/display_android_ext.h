@@ -1,5 +1,5 @@
 // Paintings on Android lose their texture while the app is away; this keeps track of them and of
-// screen captures so a resume leaves a clean canvas instead of garbage.
+// screen captures so a resume shows them again from what is kept in memory, never garbage.
 #pragma once
 
 #include <memory>
@@ -11,14 +11,15 @@
 // before the game's own lifecycle handler, so paintings are cleared before screens hear of it.
 void loadSnapshotPersistence(const std::string& platform);
 
-// A painting snapshot; on Android it is pooled so a resume clears it.
+// A painting snapshot; on Android it is pooled so a resume shows it again.
 std::shared_ptr<eng::Snapshot> newPooledSnapshot(double w, double h, eng::Group* parent);
 
 // A capture of `obj` as a picture on the stage. On Android it is backed by a PNG in the temporary
 // folder, so it survives the loss of textures.
 std::shared_ptr<eng::Image> captureObject(eng::DisplayObject& obj);
 
-// Clears every pooled snapshot still on the stage and drops the others (the resume handler).
-void clearPooledSnapshots();
+// Uploads every pooled snapshot still on the stage again from the painting kept in memory, and
+// drops the others (the resume handler): the child's painting outlasts the textures.
+void refreshPooledSnapshots();
 // Pooled snapshots still on the stage.
 size_t pooledSnapshotCount();
