@@ -206,6 +206,10 @@ TEST_P(MenuScreens, ButtonsStayOnTheScreenAndApart) {
 // The default window, a 4:3 tablet, a 16:9 laptop and a 20:9 phone.
 INSTANTIATE_TEST_SUITE_P(Windows, MenuScreens,
                          ::testing::Values(std::pair{960, 640}, std::pair{1024, 768},
-                                           std::pair{1280, 720}, std::pair{2400, 1080}));
+                                           std::pair{1280, 720}, std::pair{2400, 1080}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.first) + "x" +
+                                  std::to_string(info.param.second);
+                         });
 
 }  // namespace
