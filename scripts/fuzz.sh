@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DGRUMBCAR_FUZZ=ON -DGRUMBCAR_SANITIZE=ON -DGRUMBCAR_BENCH=OFF \
   -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
-cmake --build build/fuzz --target norvale_fuzz store_fuzz car_fuzz picture_fuzz script_fuzz -j4
+cmake --build build/fuzz --target norvale_fuzz store_fuzz reader_fuzz -j4
 mkdir -p build/fuzz/crashes
 corpus=build/fuzz/norvale_corpus
 mkdir -p "$corpus"
@@ -41,22 +41,29 @@ stickers='[{"name":"paster1","pos":{"x":10,"y":-20},"scale":1,"rotation":30},{"n
 { printf '%s\0%s\0' "$record" "{\"head\":{\"shapeMsg\":{\"offsetX\":0,\"offsetY\":0,\"params\":$cells},$wheels,\"paster\":$stickers}}"; cat "$png"; } >"$car_corpus/car"
 { printf '%s\0%s\0' "$record" '{"head":{"shapeMsg":{"params":{"density":10,"isSensor":true,"radius":5}},"paster":[]}}'; cat "$png"; } >"$car_corpus/sensor"
 printf '%s\0null\0' "$record,$record" >"$car_corpus/two_cars_no_shape"
-build/fuzz/tests/fuzz/car_fuzz -max_total_time=10 -max_len=8192 -print_final_stats=1 -close_fd_mask=1 \
+GRUMBCAR_FUZZ_TARGET=car build/fuzz/tests/fuzz/reader_fuzz -max_total_time=10 -max_len=8192 -print_final_stats=1 -close_fd_mask=1 \
   -artifact_prefix=build/fuzz/crashes/car- -dict=tests/fuzz/car.dict "$car_corpus"
 
 # Car pictures: a few of the game's own small PNGs to mutate.
 picture_corpus=build/fuzz/picture_corpus
 mkdir -p "$picture_corpus"
 cp "${small_pngs[@]:0:4}" "$picture_corpus/"
-build/fuzz/tests/fuzz/picture_fuzz -max_total_time=10 -max_len=16384 -malloc_limit_mb=200 \
-  -print_final_stats=1 -close_fd_mask=1 -artifact_prefix=build/fuzz/crashes/picture- \
-  -dict=tests/fuzz/png.dict "$picture_corpus"
+# The PNG library warns about every odd chunk on the error stream: that goes to a log, shown when
+# the run fails.
+if ! GRUMBCAR_FUZZ_TARGET=picture build/fuzz/tests/fuzz/reader_fuzz -max_total_time=10 \
+  -max_len=16384 -malloc_limit_mb=200 -print_final_stats=1 -close_fd_mask=1 \
+  -artifact_prefix=build/fuzz/crashes/picture- -dict=tests/fuzz/png.dict "$picture_corpus" \
+  2>build/fuzz/picture_fuzz.log; then
+  grep -v '^libpng' build/fuzz/picture_fuzz.log | tail -n 60
+  exit 1
+fi
+grep '^stat::' build/fuzz/picture_fuzz.log
 
 script_corpus=build/fuzz/script_corpus
 mkdir -p "$script_corpus"
 printf 'wait 500\ntap 240 160 # the start button\ndrag 1 10 20 300 20 250\nhold 2 50 60 100\n' >"$script_corpus/touches"
 printf 'down 3 1 2\nmove 3 4 5\nup 3 4 5\ncancel 3\nkey back\nkey right down\nkey right up\n' >"$script_corpus/phases"
 printf 'suspend\nresume\nshot a.png\ndump b.json\nexit\nquit\n' >"$script_corpus/events"
-build/fuzz/tests/fuzz/script_fuzz -max_total_time=10 -max_len=2048 -malloc_limit_mb=300 \
+GRUMBCAR_FUZZ_TARGET=script build/fuzz/tests/fuzz/reader_fuzz -max_total_time=10 -max_len=2048 -malloc_limit_mb=300 \
   -print_final_stats=1 -close_fd_mask=1 -artifact_prefix=build/fuzz/crashes/script- \
   -dict=tests/fuzz/script.dict "$script_corpus"

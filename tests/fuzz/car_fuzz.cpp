@@ -97,9 +97,3 @@ int fuzzCar(const uint8_t* data, size_t size) {
   }
   return 0;
 }
-
-#ifndef GRUMBCAR_FIXTURE_TEST
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  return fuzzCar(data, size);
-}
-#endif

@@ -1,5 +1,5 @@
-// The fuzz targets as plain functions: each fuzzer calls its own, and the fixture test feeds every
-// input that once broke one back to it.
+// The fuzz targets as plain functions: the reader fuzzer calls the one it is asked for, and the
+// fixture test feeds every input that once broke one back to it.
 #pragma once
 
 #include <cstddef>

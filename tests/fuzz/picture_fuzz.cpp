@@ -34,9 +34,3 @@ int fuzzPicture(const uint8_t* data, size_t size) {
   }
   return 0;
 }
-
-#ifndef GRUMBCAR_FIXTURE_TEST
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  return fuzzPicture(data, size);
-}
-#endif

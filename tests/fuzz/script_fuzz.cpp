@@ -20,9 +20,3 @@ int fuzzScript(const uint8_t* data, size_t size) {
     if (s.op == eng::ScriptStep::Touch && (s.id < 0 || s.id >= 1000000)) ::abort();
   return 0;
 }
-
-#ifndef GRUMBCAR_FIXTURE_TEST
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  return fuzzScript(data, size);
-}
-#endif
