@@ -3,9 +3,14 @@
 
 #include <algorithm>
 
+#include "engine/runtime/internal.h"
+
 namespace eng {
 
-DisplayObject::~DisplayObject() = default;
+// Counted so a long run can tell that screens give back every object they made.
+DisplayObject::DisplayObject(Kind k) : kind(k) { ++rt().liveObjects; }
+
+DisplayObject::~DisplayObject() { --rt().liveObjects; }
 
 int DisplayObject::addTouchListener(TouchListener fn) {
   if (removed_ || !fn) return 0;

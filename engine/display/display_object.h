@@ -55,7 +55,7 @@ struct Mask {
 
 class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
  public:
-  explicit DisplayObject(Kind k) : kind(k) {}
+  explicit DisplayObject(Kind k);
   virtual ~DisplayObject();
   DisplayObject(const DisplayObject&) = delete;
   DisplayObject& operator=(const DisplayObject&) = delete;

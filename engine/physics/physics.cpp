@@ -719,6 +719,20 @@ void step(double seconds) {
   w.queue.clear();
 }
 
+Counts counts() {
+  const World& w = W();
+  Counts c;
+  if (w.world) {
+    c.bodies = w.world->GetBodyCount();
+    c.joints = w.world->GetJointCount();
+  }
+  c.listeners = static_cast<long>(w.global.size());
+  for (const auto& [obj, set] : w.listeners) {
+    if (!set.obj.expired()) c.listeners += static_cast<long>(set.fns.size());
+  }
+  return c;
+}
+
 }  // namespace physics
 
 // ---- Bodies ---------------------------------------------------------------------------------

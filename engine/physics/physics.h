@@ -44,6 +44,13 @@ Point gravity();
 // it directly (it steps even while paused).
 void step(double seconds = 1.0 / 60.0);
 
+// What the world holds now, for checks that nothing piles up: bodies and joints in the world
+// (those waiting to go at the next step included) and the collision listeners of live objects.
+struct Counts {
+  long bodies = 0, joints = 0, listeners = 0;
+};
+Counts counts();
+
 }  // namespace physics
 
 enum class BodyType { Static, Kinematic, Dynamic };

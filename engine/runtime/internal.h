@@ -206,6 +206,7 @@ struct Runtime {
   bool drawing = true;
   PrintSink printSink;  // kept across init, dropped by shutdown
   FrameReport report;
+  long liveObjects = 0;  // display objects in existence, anywhere
 };
 
 Runtime& rt();
