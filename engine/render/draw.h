@@ -20,7 +20,16 @@ struct Renderer {
     SDL_Texture* tex = nullptr;
     int w = 0, h = 0;
   };
-  std::unordered_map<std::string, Tex> files;           // by full path of the file read
+  // Pictures read from files, by full path. The game's resources stay for the run (a bounded
+  // set); any other picture (the documents folder's car pictures) goes after a frame that did not
+  // draw it, so pictures of deleted and newly saved cars do not pile up over an afternoon.
+  struct FileTex {
+    Tex t;
+    bool resource = true;
+    bool used = false;
+  };
+  std::unordered_map<std::string, FileTex> files;
+  uint64_t filesDropped = 0;  // counts the files' textures that went, so kept pointers look again
   std::unordered_map<std::string, std::string> chosen;  // picture + variant -> file read
   struct PixTex {
     std::weak_ptr<PixelImage> img;

@@ -14,7 +14,7 @@ namespace eng {
 
 Renderer::~Renderer() {
   for (auto& kv : files) {
-    if (kv.second.tex) SDL_DestroyTexture(kv.second.tex);
+    if (kv.second.t.tex) SDL_DestroyTexture(kv.second.t.tex);
   }
   for (auto& kv : pixels) SDL_DestroyTexture(kv.second.t.tex);
   for (auto& kv : texts) SDL_DestroyTexture(kv.second.t.tex);
@@ -353,12 +353,15 @@ Renderer::Tex loadTexture(Renderer& r, const std::string& file) {
   return t;
 }
 
+Renderer::FileTex* pictureEntry(Renderer& r, const std::string& path, const std::string& folder);
+
 // The texture an image object shows, looked up once and kept on the object while its picture,
 // folder and the device's variant stay.
 struct PictureCache : Attachment {
   std::weak_ptr<int> renderer;
   std::string path, folder, suffix;
-  const Renderer::Tex* tex = nullptr;
+  uint64_t filesDropped = 0;
+  Renderer::FileTex* entry = nullptr;
 };
 
 bool sameOwner(const std::weak_ptr<int>& a, const std::shared_ptr<int>& b) {
@@ -372,14 +375,17 @@ const Renderer::Tex* imageTexture(Renderer& r, Image& img) {
   auto& c = static_cast<PictureCache&>(*img.drawCache);
   const std::string& suffix = rt().metrics.imageSuffix;
   if (!sameOwner(c.renderer, r.token) || c.path != img.path || c.folder != img.folder ||
-      c.suffix != suffix) {
+      c.suffix != suffix || c.filesDropped != r.filesDropped) {
     c.renderer = r.token;
     c.path = img.path;
     c.folder = img.folder;
     c.suffix = suffix;
-    c.tex = pictureTexture(r, img.path, img.folder);
+    c.filesDropped = r.filesDropped;
+    c.entry = pictureEntry(r, img.path, img.folder);
   }
-  return c.tex;
+  if (!c.entry) return nullptr;
+  c.entry->used = true;
+  return c.entry->t.tex ? &c.entry->t : nullptr;
 }
 
 }  // namespace
@@ -401,8 +407,9 @@ void flushBatch(Renderer& r) {
   r.batchesUsed = 0;
 }
 
-const Renderer::Tex* pictureTexture(Renderer& r, const std::string& path,
-                                    const std::string& folder) {
+namespace {
+
+Renderer::FileTex* pictureEntry(Renderer& r, const std::string& path, const std::string& folder) {
   const std::string& suffix = rt().metrics.imageSuffix;
   std::string key = folder + '\n' + path + '\n' + suffix;
   auto ch = r.chosen.find(key);
@@ -423,10 +430,22 @@ const Renderer::Tex* pictureTexture(Renderer& r, const std::string& path,
   auto it = r.files.find(ch->second);
   if (it == r.files.end()) {
     // A refused picture was reported by its decoding, once: the failure is kept too.
-    Renderer::Tex t = loadTexture(r, ch->second);
-    it = r.files.emplace(ch->second, t).first;
+    const std::string res = folderPath(Folder::Resource);
+    Renderer::FileTex entry;
+    entry.resource = !res.empty() && ch->second.compare(0, res.size(), res) == 0;
+    entry.t = loadTexture(r, ch->second);
+    it = r.files.emplace(ch->second, entry).first;
   }
-  return it->second.tex ? &it->second : nullptr;
+  it->second.used = true;
+  return &it->second;
+}
+
+}  // namespace
+
+const Renderer::Tex* pictureTexture(Renderer& r, const std::string& path,
+                                    const std::string& folder) {
+  Renderer::FileTex* e = pictureEntry(r, path, folder);
+  return e && e->t.tex ? &e->t : nullptr;
 }
 
 const Renderer::Tex* pixelTexture(Renderer& r, const std::shared_ptr<PixelImage>& img) {
@@ -588,7 +607,29 @@ static void dropUnused(Map& m, Texture texture, Alive alive) {
   }
 }
 
+// Pictures of the documents folder that no frame drew go, and with them the variant chosen for
+// them: the file may be written anew (a saved car) before it is shown again.
+static void dropUnusedFiles(Renderer& r) {
+  bool dropped = false;
+  for (auto it = r.files.begin(); it != r.files.end();) {
+    Renderer::FileTex& e = it->second;
+    if (e.resource || e.used) {
+      e.used = false;
+      ++it;
+      continue;
+    }
+    if (e.t.tex) SDL_DestroyTexture(e.t.tex);
+    for (auto ch = r.chosen.begin(); ch != r.chosen.end();) {
+      ch = ch->second == it->first ? r.chosen.erase(ch) : std::next(ch);
+    }
+    it = r.files.erase(it);
+    dropped = true;
+  }
+  if (dropped) ++r.filesDropped;
+}
+
 static void dropUnused(Renderer& r) {
+  dropUnusedFiles(r);
   dropUnused(
       r.pixels, [](auto& e) { return e.t.tex; }, [](auto& e) { return !e.img.expired(); });
   dropUnused(
