@@ -27,6 +27,7 @@
 #include "game/scene/data/data_manager.h"
 #include "game/scene/helper/create_car.h"
 #include "scenario.h"
+#include "soak_run.h"
 #include "tests/driving/test_car.h"
 
 namespace fs = std::filesystem;
@@ -100,10 +101,7 @@ Design testDesign() {
         const CarFiles files = carFilesOf(TrainList[k]);
         TrainList.erase(TrainList.begin() + k);
         saveData->save("car_list.data", TrainList);
-        for (const std::string& f : files.files()) {
-          std::error_code ec;
-          fs::remove(docs / f, ec);
-        }
+        for (const std::string& f : files.files()) removeCarFile(f, "Gallery");
         break;
       }
     }
@@ -180,9 +178,10 @@ void startAndDriveEveryCar(const fs::path& docs, int kill, uint32_t seed,
   for (size_t i = 0; i < list.size(); ++i) {
     const CarFiles files = carFilesOf(list[i]);
     ASSERT_TRUE(files.complete) << "kill " << kill << ", seed " << seed << ", car " << i + 1;
-    const std::optional<nlohmann::json> shape = saveData->load(*files.shape);
-    ASSERT_TRUE(shape && shape->is_object())
-        << "kill " << kill << ", seed " << seed << ": " << *files.shape;
+    // As the driving scene reads car i + 1.
+    const std::optional<StoredCar> stored = readStoredCar(static_cast<int>(i) + 1);
+    ASSERT_TRUE(stored) << "kill " << kill << ", seed " << seed << ": car " << i + 1
+                        << " cannot be read for driving";
     for (const std::string& f : files.files())
       EXPECT_TRUE(fs::exists(fs::path(game.docs()) / f)) << "kill " << kill << ": " << f;
     // A record never changes and its files were checked above: a car built after an earlier kill
@@ -190,7 +189,7 @@ void startAndDriveEveryCar(const fs::path& docs, int kill, uint32_t seed,
     if (!built.insert(*files.train).second) continue;
     const size_t printedBefore = game.lines().size();
     CreateCar car;
-    eng::GroupPtr group = car.create(list[i], *shape, 0, 0);
+    eng::GroupPtr group = car.create(stored->record, stored->shape, 0, 0);
     for (size_t l = printedBefore; l < game.lines().size(); ++l)
       EXPECT_NE(game.lines()[l].rfind("Car:", 0), 0u)
           << "kill " << kill << ", seed " << seed << ": " << game.lines()[l];
@@ -202,6 +201,39 @@ void startAndDriveEveryCar(const fs::path& docs, int kill, uint32_t seed,
     car.destroyTrain();
     group->removeSelf();
   }
+}
+
+// The last folder's cars, deleted one by one through the gallery's trash badges: each goes with
+// its four files, and the gallery leaves for home after the last.
+void deleteEveryCarInTheGallery(const fs::path& docs) {
+  Scenario::Options o;
+  o.windowW = 480;
+  o.windowH = 320;
+  o.files = contentsOf(docs);
+  Scenario game(o);
+  eng::setDrawingEnabled(false);
+  ASSERT_TRUE(game.waitForScene("scene.home"));
+  std::vector<std::string> owned;
+  for (const nlohmann::json& car : TrainList)
+    for (const std::string& f : carFilesOf(car).files()) owned.push_back(f);
+  ASSERT_FALSE(owned.empty());
+  ASSERT_TRUE(game.tap("raceEntry"));
+  ASSERT_TRUE(game.waitForScene("scene.gallery"));
+  game.wait(400);
+  ASSERT_TRUE(game.tap("gallery_trash"));
+  game.wait(300);
+  for (int left = static_cast<int>(TrainList.size()); left > 0; --left) {
+    eng::ObjectPtr badge = shownNamed("item_trash");
+    ASSERT_TRUE(badge) << left << " cars left and no trash badge";
+    const eng::Point p = centreOf(*badge);
+    ASSERT_TRUE(game.tap(p.x, p.y));
+    game.wait(700);
+  }
+  ASSERT_TRUE(game.waitForScene("scene.home"));
+  EXPECT_EQ(nlohmann::json::parse(game.readDoc("car_list.data"), nullptr, false),
+            nlohmann::json::array());
+  for (const std::string& f : owned)
+    EXPECT_FALSE(fs::exists(fs::path(game.docs()) / f)) << f << " stayed after its car was deleted";
 }
 
 }  // namespace
@@ -253,5 +285,6 @@ TEST(Crash, KilledInTheMiddleOfItsWritesTheGameKeepsEveryCarWhole) {
       "crash: 200 kills, %d with cars listed, %.1f s in the writers, %.1f s in the game's starts\n",
       withCars, forkSeconds, startSeconds);
   EXPECT_GT(withCars, 100) << "the writer was killed too early to save cars";
+  deleteEveryCarInTheGallery(docs);
   fs::remove_all(docs);
 }

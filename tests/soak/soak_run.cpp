@@ -36,11 +36,6 @@ eng::ObjectPtr search(const eng::ObjectPtr& o, const std::string& name) {
   return nullptr;
 }
 
-// The first shown object of that name.
-eng::ObjectPtr shownNamed(const std::string& name) {
-  return search(eng::stage().shared_from_this(), name);
-}
-
 class Round {
  public:
   Round(Scenario& game, const SoakOptions& o, SoakFigures& f) : game_(game), o_(o), f_(f) {}
@@ -326,6 +321,10 @@ class Round {
 };
 
 }  // namespace
+
+eng::ObjectPtr shownNamed(const std::string& name) {
+  return search(eng::stage().shared_from_this(), name);
+}
 
 long residentKb() {
   std::ifstream in("/proc/self/statm");

@@ -19,6 +19,8 @@ struct Holdings {
   std::string differences(const Holdings& baseline) const;  // "" when equal
 };
 Holdings holdingsNow();
+// The first object of that name that is shown (it and every parent visible).
+eng::ObjectPtr shownNamed(const std::string& name);
 long residentKb();
 
 struct SoakOptions {
