@@ -214,7 +214,7 @@ void galleryGlyph(cairo_t* cr, double x, double y, double s) {
   }
   cairo_new_path(cr);
   roundRect(cr, x - s * 0.32, y + s * 0.15, s * 0.64, s * 0.09, s * 0.02);
-  fillOnly(cr, kGrass);
+  fillOnly(cr, kNightGrass);
 }
 
 }  // namespace

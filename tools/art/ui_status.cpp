@@ -91,16 +91,19 @@ void winFrame(cairo_t* cr, double w, double h) {
       sparkle(cr, fx + 23 * std::cos(a), fy + 23 * std::sin(a), 2.2, kWhite, 0.9);
     }
   }
-  cairo_new_path(cr);
-  cairo_move_to(cr, 14, 14);
-  cairo_curve_to(cr, w * 0.3, 44, w * 0.7, 44, w - 14, 14);
-  strokeInk(cr, 1.4, kWhite, 0.85);
-  for (int k = 1; k <= 11; ++k) {
-    double t = k / 12.0, x = 14 + (w - 28) * t;
-    double y = 14 + 30 * 4 * t * (1 - t) * 0.75;
+  // Bunting swags in the two top corners, leaving the middle to the stars.
+  for (int side = 0; side < 2; ++side) {
+    const double x0 = side ? w - 14 : 14, x1 = side ? w * 0.7 : w * 0.3;
     cairo_new_path(cr);
-    poly(cr, {x - 5, y, x + 5, y, x, y + 11});
-    fillInk(cr, flags[k % 7], 1.0);
+    cairo_move_to(cr, x0, 14);
+    cairo_curve_to(cr, x0 + (x1 - x0) * 0.3, 36, x0 + (x1 - x0) * 0.7, 36, x1, 14);
+    strokeInk(cr, 1.4, kWhite, 0.85);
+    for (int k = 1; k <= 5; ++k) {
+      double t = k / 6.0, x = x0 + (x1 - x0) * t, y = 14 + 22 * 4 * t * (1 - t) * 0.75;
+      cairo_new_path(cr);
+      poly(cr, {x - 5, y, x + 5, y, x, y + 11});
+      fillInk(cr, flags[(k + side * 3) % 7], 1.0);
+    }
   }
   for (int i = 0; i < 26; ++i) {
     double x = rng.range(22, w - 22), y = rng.range(48, h - 40);
@@ -288,7 +291,7 @@ void logoBadge(cairo_t* cr, double x, double y, double size) {
   }
   cairo_new_path(cr);
   ellipse(cr, x, y + r * 0.95, r * 1.1, r * 0.42);
-  color(cr, kGrassDark);
+  color(cr, kNightGrass);
   cairo_fill(cr);
   cairo_restore(cr);
   toyCar(cr, x - r * 0.05, y + r * 0.46, r * 0.95, kRed);
