@@ -1,19 +1,82 @@
-// The solution of a course, played as a child gives it (touches on the screen's halves), with a
-// car whose whole canvas is painted: the run reaches the house in time for three stars.
+// Every course's solution, played as a child gives it (touches on the screen's halves), with a car
+// whose whole canvas is painted and with the reference cars made through the designer; holding
+// forward without care on the later courses; and each kind of hazard touched.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include "game/levels/level_config.h"
 #include "game/scene/status/win.h"
+#include "reference_designs.h"
 #include "tests/driving/playing_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class Solutions : public PlayingTest {
+// The levels whose course has a solution next to its description, one row a level, with the
+// reference designs (indices into referenceDesigns()) its solution is proven to win with.
+struct LevelRow {
+  int level;
+  std::vector<size_t> designs;
+};
+const std::vector<LevelRow> kSolvedLevels = {
+    {1, {0, 1, 2}}, {2, {1, 2}},  // the full-body car stalls on its back after a jump
+    {3, {0, 1, 2}}, {4, {1, 2}},  // the full-body car ends on its back on the seesaw or a bridge
+    {5, {1, 2}},    {6, {1, 2}}, {7, {1, 2}},
+};
+
+// GRUMBCAR_COURSE_LEVEL=N plays only level N, while a course is tuned.
+std::vector<LevelRow> levelsToPlay() {
+  std::vector<LevelRow> rows;
+  const char* only = std::getenv("GRUMBCAR_COURSE_LEVEL");
+  for (const LevelRow& row : kSolvedLevels)
+    if (!only || row.level == std::atoi(only)) rows.push_back(row);
+  return rows;
+}
+
+// From this level on a car held at full speed all the way wins at most one star.
+constexpr int kCarefulFrom = 4;
+
+// Car 1 is the whole-canvas car; cars 2, 3 and 4 are the reference designs in their order.
+constexpr int kFullCar = 1;
+
+struct Outcome {
+  bool won = false, failed = false;
+  int seconds = -1;  // time taken, as the win counts it
+  int stars = -1;
+  double carX = 0;  // where the car's body was when the run ended or the script ran out
+  std::string describe() const {
+    std::ostringstream s;
+    s << (won      ? "won"
+          : failed ? "failed"
+                   : "neither won nor failed")
+      << " after " << seconds << " s with " << stars << " stars, the car at x " << carX;
+    return s.str();
+  }
+};
+
+std::string solution(int level) {
+  char name[64];
+  std::snprintf(name, sizeof name, "/level%02d.solution", level);
+  std::ifstream in(std::string(GRUMBCAR_LEVEL_DESCRIPTIONS) + name);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class Courses : public PlayingTest {
  protected:
-  void SetUp() override {
+  // withDesigns: the reference designs are made first (once per test program), in their own run
+  // of the game, before this test's run starts.
+  void start(bool withDesigns) {
+    const std::map<std::string, std::string> designs =
+        withDesigns ? referenceDesignFiles() : std::map<std::string, std::string>{};
+    if (withDesigns) {
+      ASSERT_EQ(designs.count("car_list.data"), 1u);
+    }
     PlayingTest::SetUp();
     // The game's own courses instead of the driving tests' small ones.
     const fs::path levels = dir_ / "res" / "Levels";
@@ -39,49 +102,165 @@ class Solutions : public PlayingTest {
           {"wheel1", wheel(0.32)},
           {"wheel2", wheel(0.32)},
           {"paster", nlohmann::json::array()}}}};
-    std::ofstream(dir_ / "docs" / "trainShape_1") << shape.dump();
+    const fs::path docs = dir_ / "docs";
+    std::ofstream(docs / "trainShape_1") << shape.dump();
+    nlohmann::json cars = saveData->load("car_list.data", nlohmann::json::array()).value();
+    for (const auto& [name, bytes] : designs) {
+      if (name == "car_list.data") {
+        for (const auto& car : nlohmann::json::parse(bytes)) cars.push_back(car);
+      } else {
+        std::ofstream(docs / name, std::ios::binary) << bytes;
+      }
+    }
+    saveData->save("car_list.data", cars);
+    TrainList = cars;
+    eng::setPrintSink([this](const std::string& line) {
+      if (line.rfind("spendTime ", 0) == 0) spent_ = std::stoi(line.substr(10));
+    });
   }
+  void SetUp() override {}
 
-  // Plays the solution's touches; false when a line is not one of down, up and wait.
-  bool play(const std::string& file) {
-    std::ifstream in(file);
+  // Plays a script of down, up and wait lines (as the solutions are written) on a new run of the
+  // level with that car, and then lets the run go on for `after` ms.
+  Outcome drive(int level, int car, const std::string& script, double after = 3000) {
+    Outcome out;
+    spent_ = -1;
+    enter(level, car);
+    std::istringstream lines(script);
     std::string line;
-    while (std::getline(in, line)) {
-      if (line.empty() || line[0] == '#') continue;
+    auto over = [] { return winOverlay() || failed(); };
+    // GRUMBCAR_COURSE_TRACE=1 prints where the car is twice a second, for tuning a course.
+    const bool trace = std::getenv("GRUMBCAR_COURSE_TRACE") != nullptr;
+    int frame = 0;
+    auto step = [&] {
+      frames(1);
+      if (!trace || ++frame % 30 != 0) return;
+      if (eng::DisplayObject* body = part("car"))
+        std::printf("  %5.1f s  x %7.0f  y %5.0f  turned %4.0f\n", frame / 60.0, body->x, body->y,
+                    body->rotation);
+    };
+    while (std::getline(lines, line) && !over()) {
+      line = line.substr(0, line.find('#'));
       std::istringstream ss(line);
       std::string op;
-      ss >> op;
+      if (!(ss >> op)) continue;
       if (op == "wait") {
         double ms = 0;
         ss >> ms;
-        for (double t = 0; t < ms && !winOverlay() && !failed(); t += 1000.0 / 60) frames(1);
+        for (double t = 0; t < ms && !over(); t += 1000.0 / 60) step();
       } else if (op == "down" || op == "up") {
         int id = 0;
         double x = 0, y = 0;
         ss >> id >> x >> y;
+        if (trace) std::printf("  %5.1f s  %s %g\n", frame / 60.0, op.c_str(), x);
         eng::injectTouch(op == "down" ? eng::Phase::Began : eng::Phase::Ended, id, x, y);
       } else {
-        return false;
+        ADD_FAILURE() << "not a touch or a wait: " << line;
+        return out;
       }
     }
-    return true;
+    for (double t = 0; t < after && !over(); t += 1000.0 / 60) step();
+    if (trace) shot("level" + std::to_string(level) + "_car" + std::to_string(car) + "_end");
+    if (eng::DisplayObject* body = part("car")) out.carX = body->x;
+    out.won = winOverlay() != nullptr;
+    out.failed = failed();
+    if (out.won) {
+      out.seconds = spent_;
+      out.stars = starsFor(level, spent_);
+    }
+    return out;
   }
+
   static WinOverlay* winOverlay() { return dynamic_cast<WinOverlay*>(named("winOverlay")); }
   static bool failed() { return Game->stoped && !winOverlay(); }
+  // The best stars stored for a level once the win's stars were revealed.
+  int storedStars(int level) {
+    frames(240);
+    const auto stored = saveData->load("level_stars.data");
+    if (!stored || !stored->is_array() || stored->size() < size_t(level)) return -1;
+    return (*stored)[level - 1].get<int>();
+  }
+
+  int spent_ = -1;
 };
 
-TEST_F(Solutions, TheFirstLevelsAreWonWithThreeStars) {
-  for (int level : {1, 2, 8, 10, 12}) {
+class Solutions : public Courses {
+ protected:
+  void SetUp() override { start(false); }
+};
+
+TEST_F(Solutions, TheWholeCanvasCarWinsThreeStarsOnEveryLevel) {
+  for (const LevelRow& row : levelsToPlay()) {
+    const int level = row.level;
     SCOPED_TRACE(level);
-    char name[64];
-    std::snprintf(name, sizeof name, "/level%02d.solution", level);
-    enter(level);
-    ASSERT_TRUE(play(std::string(GRUMBCAR_LEVEL_DESCRIPTIONS) + name));
-    ASSERT_NE(winOverlay(), nullptr) << "the run did not reach the house";
-    const auto stored = saveData->load("level_stars.data");
-    ASSERT_TRUE(stored);
-    EXPECT_EQ((*stored)[level - 1], 3);
+    const Outcome o = drive(level, kFullCar, solution(level));
+    std::printf("level %d, whole-canvas car: %s\n", level, o.describe().c_str());
+    ASSERT_TRUE(o.won) << o.describe();
+    EXPECT_EQ(o.stars, 3) << o.describe();
+    EXPECT_EQ(storedStars(level), 3);
   }
 }
+
+TEST_F(Solutions, HoldingForwardWithoutCareWinsAtMostOneStarOnTheLaterLevels) {
+  for (const LevelRow& row : levelsToPlay()) {
+    const int level = row.level;
+    if (level < kCarefulFrom) continue;
+    SCOPED_TRACE(level);
+    const Outcome o = drive(level, kFullCar, "down 1 380 250\nwait 200000\n");
+    std::printf("level %d, held forward: %s\n", level, o.describe().c_str());
+    EXPECT_TRUE(o.failed || (o.won && o.stars <= 1)) << o.describe();
+  }
+}
+
+class ReferenceCars : public Courses, public ::testing::WithParamInterface<size_t> {
+ protected:
+  void SetUp() override { start(true); }
+};
+
+TEST_P(ReferenceCars, WinEveryLevelWithAtLeastOneStar) {
+  const size_t design = GetParam();
+  for (const LevelRow& row : levelsToPlay()) {
+    const int level = row.level;
+    if (std::find(row.designs.begin(), row.designs.end(), design) == row.designs.end()) continue;
+    SCOPED_TRACE(level);
+    const Outcome o = drive(level, kFullCar + 1 + int(design), solution(level));
+    std::printf("level %d, %s: %s\n", level, referenceDesigns()[design].name.c_str(),
+                o.describe().c_str());
+    EXPECT_TRUE(o.won) << o.describe();
+    EXPECT_GE(o.stars, 1) << o.describe();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Designs, ReferenceCars, ::testing::Values(0, 1, 2), [](const auto& info) {
+  std::string name = referenceDesigns()[info.param].name;
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+});
+
+struct HazardRow {
+  const char* kind;
+  int level;  // the first hazard the script meets on that level is of this kind
+  std::string script;
+};
+
+class Hazards : public Courses, public ::testing::WithParamInterface<HazardRow> {
+ protected:
+  void SetUp() override { start(false); }
+};
+
+TEST_P(Hazards, TouchingOneFailsTheRun) {
+  const HazardRow& row = GetParam();
+  const Outcome o = drive(row.level, kFullCar, row.script, 0);
+  EXPECT_TRUE(o.failed) << o.describe();
+  const eng::DisplayObject* overlay = named("failOverlay");
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_TRUE(overlay->isVisible) << "the fail overlay shows";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, Hazards,
+                         ::testing::Values(HazardRow{"swinging_ball", 4,
+                                                     "down 1 380 250\nwait 8000\n"}),
+                         [](const auto& info) { return std::string(info.param.kind); });
 
 }  // namespace

@@ -124,7 +124,7 @@ class Builder {
       shaped(
           num(s, 1, 600), [n, H](double t) { return H * (1 - std::cos(2 * kPi * n * t)) / 2; }, 20);
     } else if (kind == "thorns") {
-      thorns(num(s, 1, 2120));
+      thorns(num(s, 1, 2120), num(s, 2, 30));
     } else if (kind == "pendulum") {
       pendulum(num(s, 1, 1400), num(s, 2, 110), num(s, 3, 0), num(s, 4, 80));
     } else if (kind == "bridge") {
@@ -134,7 +134,7 @@ class Builder {
     } else if (kind == "drawbridge") {
       drawbridge(num(s, 1, 200), num(s, 2, 8));
     } else if (kind == "goo") {
-      goo(num(s, 1, 260));
+      goo(num(s, 1, 260), num(s, 2, 30));
     } else if (kind == "wall") {
       wall(false);
     } else if (kind == "endwall") {
@@ -175,14 +175,14 @@ class Builder {
 
   // ---- sections with moving parts and hazards
 
-  void thorns(double len) {
-    // A kicker, then a thorn pit: a car with speed flies over it, a slow one drops in. A long
-    // run-up first, so a car thrown by an earlier bump has landed before the kicker.
+  // A kicker of `kick` units, then a thorn pit: a car with speed flies over it, a slow one drops
+  // in. A long run-up first, so a car thrown by an earlier bump has landed before the kicker.
+  void thorns(double len, double kick) {
     const double x0 = x(), h0 = h();
     flat(1600);
     warning(x() - 300);
     shaped(
-        150, [](double t) { return 30 * t * t; }, 25);
+        150, [kick](double t) { return kick * t * t; }, 25);
     const double lip = x(), pit = 220, depth = 50;
     to(lip + 20, h0 - depth);
     to(lip + 20 + pit, h0 - depth);
@@ -439,7 +439,7 @@ class Builder {
     flat(1600);
     warning(x() - 300);
     shaped(
-        150, [](double t) { return 30 * t * t; }, 25);
+        150, [kick](double t) { return kick * t * t; }, 25);
     const double lip = x();
     to(lip + 30, h0 - 60);
     to(lip + 30 + len, h0 - 60);
