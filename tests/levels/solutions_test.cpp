@@ -22,11 +22,20 @@ struct LevelRow {
   int level;
   std::vector<size_t> designs;
 };
+// One row a line, so that rows are added without touching their neighbours.
+// clang-format off
 const std::vector<LevelRow> kSolvedLevels = {
-    {1, {0, 1, 2}}, {2, {1, 2}},  // the full-body car stalls on its back after a jump
-    {3, {0, 1, 2}}, {4, {1, 2}},  // the full-body car ends on its back on the seesaw or a bridge
-    {5, {1, 2}},    {6, {1, 2}}, {7, {1, 2}},
+    {1, {0, 1, 2}},
+    {2, {1, 2}},  // the full-body car stalls on its back after a jump
+    {3, {0, 1, 2}},
+    // The full-body car rears up at full speed and ends on its back after the seesaw or a bridge.
+    {4, {1, 2}},
+    {5, {1, 2}},
+    {6, {1, 2}},
+    {7, {1, 2}},
+    {10, {}},
 };
+// clang-format on
 
 // GRUMBCAR_COURSE_LEVEL=N plays only level N, while a course is tuned.
 std::vector<LevelRow> levelsToPlay() {

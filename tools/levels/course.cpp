@@ -434,7 +434,7 @@ class Builder {
     });
   }
 
-  void goo(double len) {
+  void goo(double len, double kick) {
     const double h0 = h();
     flat(1600);
     warning(x() - 300);
