@@ -33,7 +33,9 @@ const std::vector<LevelRow> kSolvedLevels = {
     {5, {1, 2}},
     {6, {1, 2}},
     {7, {1, 2}},
+    {8, {}},
     {10, {}},
+    {12, {}},
 };
 // clang-format on
 
