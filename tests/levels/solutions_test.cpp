@@ -34,7 +34,9 @@ const std::vector<LevelRow> kSolvedLevels = {
     {6, {1, 2}},
     {7, {1, 2}},
     {8, {}},
+    {9, {}},
     {10, {}},
+    {11, {}},
     {12, {}},
 };
 // clang-format on
