@@ -20,16 +20,21 @@ struct Renderer {
     SDL_Texture* tex = nullptr;
     int w = 0, h = 0;
   };
-  // Pictures read from files, by full path. The game's resources stay for the run (a bounded
-  // set); any other picture (the documents folder's car pictures) goes after a frame that did not
-  // draw it, so pictures of deleted and newly saved cars do not pile up over an afternoon.
+  // Pictures read from files, by full path. Any picture that is not one of the game's resources
+  // (the documents folder's car pictures) goes after a frame that did not draw it, so pictures of
+  // deleted and newly saved cars do not pile up over an afternoon; resources no frame drew stay
+  // up to `idleResourceBytes`, least lately drawn going first, so screens left behind do not keep
+  // all their pictures.
   struct FileTex {
     Tex t;
     bool resource = true;
     bool used = false;
+    uint64_t drawnFrame = 0;  // the last frame that drew it
   };
   std::unordered_map<std::string, FileTex> files;
   uint64_t filesDropped = 0;  // counts the files' textures that went, so kept pointers look again
+  uint64_t frame = 0;         // frames presented
+  size_t idleResourceBytes = size_t(8) << 20;
   std::unordered_map<std::string, std::string> chosen;  // picture + variant -> file read
   struct PixTex {
     std::weak_ptr<PixelImage> img;

@@ -2,7 +2,11 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cmath>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "engine/files/folders.h"
 #include "engine/media/picture.h"
@@ -385,6 +389,7 @@ const Renderer::Tex* imageTexture(Renderer& r, Image& img) {
   }
   if (!c.entry) return nullptr;
   c.entry->used = true;
+  c.entry->drawnFrame = r.frame;
   return c.entry->t.tex ? &c.entry->t : nullptr;
 }
 
@@ -437,6 +442,7 @@ Renderer::FileTex* pictureEntry(Renderer& r, const std::string& path, const std:
     it = r.files.emplace(ch->second, entry).first;
   }
   it->second.used = true;
+  it->second.drawnFrame = r.frame;
   return &it->second;
 }
 
@@ -628,7 +634,37 @@ static void dropUnusedFiles(Renderer& r) {
   if (dropped) ++r.filesDropped;
 }
 
+// Resource pictures that this frame did not draw, beyond the idle allowance, least lately drawn
+// first. Missing pictures stay known as missing: they hold nothing.
+static void dropIdleResources(Renderer& r) {
+  using Entry = std::unordered_map<std::string, Renderer::FileTex>::iterator;
+  std::vector<Entry> idle;
+  size_t bytes = 0;
+  for (auto it = r.files.begin(); it != r.files.end(); ++it) {
+    const Renderer::FileTex& e = it->second;
+    if (!e.resource || !e.t.tex || e.drawnFrame == r.frame) continue;
+    idle.push_back(it);
+    bytes += size_t(e.t.w) * size_t(e.t.h) * 4;
+  }
+  if (bytes <= r.idleResourceBytes) return;
+  std::sort(idle.begin(), idle.end(), [](const Entry& a, const Entry& b) {
+    return a->second.drawnFrame < b->second.drawnFrame;
+  });
+  for (const Entry& it : idle) {
+    if (bytes <= r.idleResourceBytes) break;
+    bytes -= size_t(it->second.t.w) * size_t(it->second.t.h) * 4;
+    SDL_DestroyTexture(it->second.t.tex);
+    r.files.erase(it);
+  }
+  ++r.filesDropped;
+#ifdef __GLIBC__
+  // A software renderer holds its pictures in big blocks the C library would otherwise keep.
+  malloc_trim(0);
+#endif
+}
+
 static void dropUnused(Renderer& r) {
+  dropIdleResources(r);
   dropUnusedFiles(r);
   dropUnused(
       r.pixels, [](auto& e) { return e.t.tex; }, [](auto& e) { return !e.img.expired(); });
@@ -688,6 +724,7 @@ void afterDrawFrame() {
   if (!rr.renderer) return;
   SDL_RenderPresent(rr.renderer->sdl);
   dropUnused(*rr.renderer);
+  ++rr.renderer->frame;
 }
 
 void renderFrame() {
