@@ -4,8 +4,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DGRUMBCAR_BENCH=OFF >/dev/null
-cmake --build build/release --target test_levels
+cmake -S . -B build/guide -G Ninja -DCMAKE_BUILD_TYPE=Release -DGRUMBCAR_TESTS=ON \
+  -DGRUMBCAR_BENCH=OFF >/dev/null
+cmake --build build/guide --target test_levels
 GRUMBCAR_SCREENSHOTS="$PWD/docs/screens" SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
-  build/release/tests/levels/test_levels --gtest_filter='Screenshots.*'
+  build/guide/tests/levels/test_levels --gtest_filter='Screenshots.*'
 ls -l docs/screens
