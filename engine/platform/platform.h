@@ -17,6 +17,9 @@ void runFrames(const std::function<void()>& start, const std::function<bool(doub
 // persistent storage.
 void documentsWritten();
 
+// A picture was added to the photo library; the browser downloads it.
+void photoAdded(const std::string& fullPath);
+
 // Opens an http(s) address (already checked) in the user's browser.
 bool openAddress(const std::string& url);
 

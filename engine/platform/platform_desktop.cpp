@@ -35,6 +35,8 @@ void runFrames(const std::function<void()>& start, const std::function<bool(doub
 
 void documentsWritten() {}
 
+void photoAdded(const std::string&) {}
+
 bool openAddress(const std::string& url) {
   while (::waitpid(-1, nullptr, WNOHANG) > 0) {
   }

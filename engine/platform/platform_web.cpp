@@ -69,6 +69,22 @@ EM_JS(void, grumbcar_web_keep_documents, (), {
 EM_JS(void, grumbcar_web_open, (const char* url), {
   window.open(UTF8ToString(url), '_blank', 'noopener');
 });
+// The photo is offered to the browser as a download of its PNG.
+EM_JS(void, grumbcar_web_download, (const char* file), {
+  var path = UTF8ToString(file);
+  try {
+    var url = URL.createObjectURL(new Blob([FS.readFile(path)], {type: 'image/png'}));
+    var a = document.createElement('a');
+    a.href = url;
+    a.download = path.split('/').pop();
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(function() { URL.revokeObjectURL(url); }, 60000);
+  } catch (e) {
+    console.log('grumbcar: the photo could not be handed to the browser: ' + e);
+  }
+});
 // clang-format on
 
 namespace eng::platform {
@@ -111,6 +127,8 @@ void runFrames(const std::function<void()>& start, const std::function<bool(doub
 }
 
 void documentsWritten() { grumbcar_web_keep_documents(); }
+
+void photoAdded(const std::string& fullPath) { grumbcar_web_download(fullPath.c_str()); }
 
 bool openAddress(const std::string& url) {
   grumbcar_web_open(url.c_str());

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/media/picture.h"
+#include "engine/platform/platform.h"
 #include "engine/render/render.h"
 #include "engine/runtime/runtime.h"
 
@@ -68,7 +69,11 @@ std::string saveToPhotoLibrary(const PixelImage& img) {
   std::filesystem::path file = dir / ("Grumbcar " + std::string(stamp) + ".png");
   for (int n = 2; std::filesystem::exists(file, ec); ++n)
     file = dir / ("Grumbcar " + std::string(stamp) + " " + std::to_string(n) + ".png");
-  return savePixelsPNG(img, file.string()) ? file.string() : "";
+  if (!savePixelsPNG(img, file.string())) return "";
+  photoAdded(file.string());
+  return file.string();
 }
+
+void photoAdded(const std::string& fullPath) { platform::photoAdded(fullPath); }
 
 }  // namespace eng

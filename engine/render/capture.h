@@ -24,5 +24,8 @@ std::string photoLibraryFolder();
 // Saves pixels into the photo library as "Grumbcar YYYY-MM-DD HH-MM-SS.png" (a number is added
 // when that name is taken), creating the folder; returns the file's path, "" on failure.
 std::string saveToPhotoLibrary(const PixelImage& img);
+// Call once a picture is complete in the photo library: the browser build hands it to the browser
+// as a download (its files live in memory only); on desktop it is already in the folder.
+void photoAdded(const std::string& fullPath);
 
 }  // namespace eng

@@ -196,6 +196,22 @@ try {
     await sleep(800);
     await page.screenshot({ path: path.join(shotDir, 'gallery.png') });
   }
+  // The gallery's camera: the photo of a car reaches the browser as a downloaded PNG.
+  if (tree && await tapNode(page, cdp, viewport, 'gallery_camera')) {
+    await sleep(600);
+    const download = page.waitForEvent('download', { timeout: 10000 }).catch(() => null);
+    await tapNode(page, cdp, viewport, 'item_camera');
+    const got = await download;
+    const file = got ? await got.path().catch(() => null) : null;
+    const png = file ? fs.readFileSync(file) : Buffer.alloc(0);
+    check(got && /^Grumbcar .*\.png$/.test(got.suggestedFilename()) && png.length > 100 &&
+          png.subarray(1, 4).toString() === 'PNG', 'a photo from the gallery is downloaded as a PNG',
+          got ? got.suggestedFilename() : 'no download');
+    await sleep(2500);
+  } else {
+    check(false, 'the gallery shows its camera button');
+  }
+
   // The letterboxing follows the window: a taller window shows more above and below the content.
   await page.setViewportSize({ width: 960, height: 720 });
   tree = await waitFor(page, (t) => Math.abs(t.realH / t.realW - 720 / 960) < 0.01, 5000);

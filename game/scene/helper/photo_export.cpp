@@ -48,6 +48,7 @@ PhotoResult exportPhoto(eng::DisplayObject& o) {
     r.message = "The photo folder refused the picture";
     return r;
   }
+  eng::photoAdded(file.string());
   r.saved = true;
   r.file = file.string();
   return r;
