@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "engine/display/display_object.h"
@@ -96,7 +97,7 @@ class Round {
   }
 
   // What the screen holds now against what it held at this point of the first round.
-  void checkpoint(const std::string& screen) {
+  void checkpoint(const std::string& screen, const std::function<bool()>& quiet = nullptr) {
     if (broke_) return;
     // The first round fills the caches that are kept for the run (fonts, resource pictures) and
     // wins the levels whose stars level select shows from then on.
@@ -105,6 +106,11 @@ class Round {
     // Two drawn frames: the screen's textures are made, and those it no longer draws let go.
     eng::setDrawingEnabled(true);
     game_.wait(34);
+    // Something may have begun while they were drawn (a flight): then it is let end first.
+    while (quiet && !quiet() && !broke_) {
+      waitFor(quiet, "the screen to settle");
+      game_.wait(34);
+    }
     eng::setDrawingEnabled(o_.drawEveryFrame);
     const Holdings now = holdingsNow();
     auto [it, first] = f_.baselines.emplace(screen, now);
@@ -249,18 +255,20 @@ class Round {
 
   // Bats (every 10 s) and the sorceress (every 15 s) fly for 5 s on the run's clock: the sky is
   // busy for at most 15 s at a time, and a course is compared with itself between flights.
-  void waitForSkyClear() {
-    if (broke_) return;
+  std::function<bool()> skyClear() {
     auto creatures = std::dynamic_pointer_cast<eng::Group>(game_.find("creatures"));
-    if (!creatures) return;
-    ::testing::AssertionResult r =
-        game_.waitFor([&] { return creatures->numChildren() == 0; }, 20000);
-    if (!r) {
-      r << " for the flights over the course to end:";
-      for (const auto& c : creatures->children()) r << " " << c->name;
-    }
+    if (!creatures) return nullptr;
+    return [creatures] { return creatures->numChildren() == 0; };
+  }
+
+  void waitFor(const std::function<bool()>& done, const std::string& what) {
+    if (broke_ || !done) return;
+    ::testing::AssertionResult r = game_.waitFor(done, 20000);
+    if (!r) r << " for " << what;
     expect(r);
   }
+
+  void waitForSkyClear() { waitFor(skyClear(), "the flights over the course to end"); }
 
   void drive() {
     step("level select: level 1");
@@ -270,7 +278,7 @@ class Round {
       step("driving level " + std::to_string(level));
       game_.wait(1500);
       waitForSkyClear();
-      checkpoint("driving level " + std::to_string(level));
+      checkpoint("driving level " + std::to_string(level), skyClear());
       run("key right down\nwait 800\nkey right up\n");
       for (int k = 0; k < o_.restartsPerLevel && !broke_; ++k) {
         step("driving level " + std::to_string(level) + ": restart " + std::to_string(k + 1));
@@ -284,7 +292,7 @@ class Round {
         if (k == 0 && level % 2 == 1) suspendAndResume();
       }
       waitForSkyClear();
-      checkpoint("driving level " + std::to_string(level) + " after restarts");
+      checkpoint("driving level " + std::to_string(level) + " after restarts", skyClear());
       run("key right down\nwait 800\nkey right up\n");
       step("driving level " + std::to_string(level) + ": win");
       carryToHouse();
