@@ -59,14 +59,16 @@ namespace {
 
 constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 
+uint32_t bigEndianAt(const std::string& bytes, size_t at) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + at;
+  return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+}
+
 // Width and height from a PNG's first chunk; "" or why the header is refused.
 std::string headerSize(const std::string& head, int* w, int* h) {
   if (head.size() < 24 || std::memcmp(head.data(), kPngSignature, 8) != 0)
     return "not a PNG picture";
-  auto be = [&](size_t at) {
-    const auto* p = reinterpret_cast<const unsigned char*>(head.data()) + at;
-    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
-  };
+  auto be = [&](size_t at) { return bigEndianAt(head, at); };
   if (be(8) != 13 || std::memcmp(head.data() + 12, "IHDR", 4) != 0) return "a damaged PNG header";
   const uint32_t pw = be(16), ph = be(20);
   if (pw == 0 || ph == 0) return "an empty picture";
@@ -76,6 +78,20 @@ std::string headerSize(const std::string& head, int* w, int* h) {
   *w = static_cast<int>(pw);
   *h = static_cast<int>(ph);
   return "";
+}
+
+// SDL_image's reader does not notice the end of the bytes, and libpng then reads the same stale
+// chunk for ever: every chunk must lie wholly inside the file, up to IEND.
+bool chunksComplete(const std::string& bytes) {
+  size_t at = 8;
+  while (at + 12 <= bytes.size()) {
+    const uint32_t length = bigEndianAt(bytes, at);
+    if (length > bytes.size() - at - 12) return false;
+    const bool end = std::memcmp(bytes.data() + at + 4, "IEND", 4) == 0;
+    at += 12 + size_t(length);
+    if (end) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -98,6 +114,7 @@ SDL_Surface* decodePicture(const std::string& fullPath) {
   if (st == ReadStatus::Missing) why = "it is missing";
   int w = 0, h = 0;
   if (st == ReadStatus::Ok) why = headerSize(bytes, &w, &h);
+  if (why.empty() && !chunksComplete(bytes)) why = "a cut-off PNG";
   SDL_Surface* s = nullptr;
   if (why.empty()) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
