@@ -1,6 +1,8 @@
 // The property-list reader's line rules, the typed getters and the geometry texts.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -271,6 +273,15 @@ TEST(PlistGeometry, FieldValueAndNumberParsing) {
   EXPECT_EQ(nv_numberValue("5."), 5);
   for (const char* bad : {"", " ", "1e", "--1", "0x", "1 2", "abc", "nan", "infinity", "."})
     EXPECT_FALSE(nv_numberValue(bad).has_value()) << bad;
+  // Short decimals are read without strtod; they must give strtod's double to the last bit.
+  for (const char* text : {"0.1", "-0", "0.3", "123456789012345", "12345678901234.5",
+                           "9.87654321e2", "0.000000000000001", "-7.000", "1234567890123456",
+                           "3.14159265358979", "0.30000000000000004", "+42", "00012.750"}) {
+    auto v = nv_numberValue(text);
+    ASSERT_TRUE(v.has_value()) << text;
+    double expected = std::strtod(text, nullptr);
+    EXPECT_EQ(std::memcmp(&*v, &expected, sizeof expected), 0) << text;
+  }
   EXPECT_EQ(nv_quadFromSize(4, 2), (std::vector<double>{-2, 1, -2, -1, 2, -1, 2, 1}));
   EXPECT_TRUE(nv_CheckSign(3));
   EXPECT_FALSE(nv_CheckSign(-0.5));

@@ -3,6 +3,7 @@
 #include "game/norvale/helpers/nv_plist.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -142,8 +143,10 @@ class Reader {
     switch (tag) {
       case kKey: {
         auto v = nv_valueForField(line);
-        if (v)
-          f.key = std::string(*v);
+        if (v && f.key)
+          f.key->assign(v->data(), v->size());  // keeps the buffer of the previous key
+        else if (v)
+          f.key.emplace(*v);
         else
           f.key.reset();
         return;
@@ -397,16 +400,14 @@ NVDictionaryPtr NVDictionary::initWithDictionary(const NVDictionaryPtr& other) {
 }
 
 void NVDictionary::setObjectForKey(NVObject value, const std::string& key) {
-  auto it = objects.find(key);
-  if (it != objects.end()) {
-    // The replaced value is released first, unless it is the very container stored again.
-    const bool same = (it->second.dictValue() && it->second.dictValue() == value.dictValue()) ||
-                      (it->second.arrayValue() && it->second.arrayValue() == value.arrayValue());
-    if (!same) it->second.removeSelf();
-    it->second = std::move(value);
-    return;
-  }
-  objects.emplace(key, std::move(value));
+  // One hash for a new key; try_emplace leaves `value` alone when the key is already there.
+  auto [it, added] = objects.try_emplace(key, std::move(value));
+  if (added) return;
+  // The replaced value is released first, unless it is the very container stored again.
+  const bool same = (it->second.dictValue() && it->second.dictValue() == value.dictValue()) ||
+                    (it->second.arrayValue() && it->second.arrayValue() == value.arrayValue());
+  if (!same) it->second.removeSelf();
+  it->second = std::move(value);
 }
 
 const NVObject* NVDictionary::objectForKey(const std::string& key) const {
@@ -637,13 +638,23 @@ std::optional<double> nv_numberValue(std::string_view text) {
     if (!std::isfinite(v)) return std::nullopt;
     return negative ? -v : v;
   }
-  size_t digits = 0;
-  while (i < t.size() && isDigit(t[i])) ++i, ++digits;
+  size_t digits = 0, fraction = 0;
+  uint64_t mantissa = 0;
+  while (i < t.size() && isDigit(t[i])) mantissa = mantissa * 10 + (t[i++] - '0'), ++digits;
   if (i < t.size() && t[i] == '.') {
     ++i;
-    while (i < t.size() && isDigit(t[i])) ++i, ++digits;
+    while (i < t.size() && isDigit(t[i]))
+      mantissa = mantissa * 10 + (t[i++] - '0'), ++digits, ++fraction;
   }
   if (!digits) return std::nullopt;
+  if (i == t.size() && digits <= 15) {
+    // Both the digits and the power of ten are exact doubles, so one division rounds exactly as
+    // strtod does; documents are full of such numbers.
+    static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    double v = static_cast<double>(mantissa) / kPow10[fraction];
+    return negative ? -v : v;
+  }
   if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
     ++i;
     if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;

@@ -78,6 +78,7 @@ void NorvaleLoader::readLevel(const NVDictionary& d, NVDictionary* discarded) {
 }
 
 void NorvaleLoader::instantiateObjects() {
+  NVPictureFolderScope sheets;
   createAllNodes();
   createBackgroundColor();
 }

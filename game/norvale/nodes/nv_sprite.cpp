@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <unordered_map>
 
 #include "engine/files/folders.h"  // Required for: the app's resource folder
 #include "engine/media/picture.h"  // Required for: pictureVariant (does a sheet image exist)
@@ -53,8 +54,7 @@ bool allInRange(const eng::FixtureDef& f) {
 // The folder a sheet image is drawn from: the level's folder when the picture is there, else the
 // app's resource folder ("" for eng::Image); nothing when it is in neither, for then no sheet can
 // be loaded and no picture made.
-std::optional<std::string> pictureFolder(const std::string& path) {
-  const std::string& dir = NVSettings::sharedInstance().resourceDir;
+std::optional<std::string> findPictureFolder(const std::string& path, const std::string& dir) {
   std::string resource = eng::folderPath(eng::Folder::Resource);
   if (!dir.empty() && dir != resource) {
     std::error_code ec;
@@ -62,8 +62,34 @@ std::optional<std::string> pictureFolder(const std::string& path) {
     if (!ec && !eng::pictureVariant(path, abs).fullPath.empty()) return abs;
   }
   if (!eng::pictureVariant(path, "").fullPath.empty()) return std::string();
-  nv_print("Norvale: sheet image " + path + " was not found");
   return std::nullopt;
+}
+
+// Answers kept while a document's nodes are built: its sprites share a few sheets, and each look
+// for a picture costs a few file-system calls.
+struct PictureFolderMemo {
+  int depth = 0;
+  std::unordered_map<std::string, std::optional<std::string>> known;
+};
+PictureFolderMemo& pictureFolderMemo() {
+  static PictureFolderMemo memo;
+  return memo;
+}
+
+std::optional<std::string> pictureFolder(const std::string& path) {
+  const std::string& dir = NVSettings::sharedInstance().resourceDir;
+  PictureFolderMemo& memo = pictureFolderMemo();
+  std::optional<std::string> folder;
+  if (memo.depth > 0) {
+    std::string key = dir + '\n' + path;
+    auto it = memo.known.find(key);
+    if (it == memo.known.end()) it = memo.known.emplace(key, findPictureFolder(path, dir)).first;
+    folder = it->second;
+  } else {
+    folder = findPictureFolder(path, dir);
+  }
+  if (!folder) nv_print("Norvale: sheet image " + path + " was not found");
+  return folder;
 }
 
 // A sheet image path from a document-supplied name, or nothing when the name would leave the
@@ -145,6 +171,12 @@ std::optional<BuiltAnimation> buildAnimation(const std::string& name, const std:
 }  // namespace
 
 // ---- building
+
+NVPictureFolderScope::NVPictureFolderScope() { ++pictureFolderMemo().depth; }
+
+NVPictureFolderScope::~NVPictureFolderScope() {
+  if (--pictureFolderMemo().depth == 0) pictureFolderMemo().known.clear();
+}
 
 NVSpritePtr NVSprite::spriteWithDictionary(const NVDictionaryPtr& info) {
   if (!info) return nullptr;

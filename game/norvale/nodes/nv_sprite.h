@@ -17,6 +17,16 @@ class NVJoint;
 class NVSprite;
 using NVSpritePtr = std::shared_ptr<NVSprite>;
 
+// While one lives, where each sheet picture is found is looked up once (a document's sprites share
+// a few sheets); the answers go with the last scope, so a later document sees the folders anew.
+class NVPictureFolderScope {
+ public:
+  NVPictureFolderScope();
+  ~NVPictureFolderScope();
+  NVPictureFolderScope(const NVPictureFolderScope&) = delete;
+  NVPictureFolderScope& operator=(const NVPictureFolderScope&) = delete;
+};
+
 // A fixture of the document and the physics parts it produced.
 class NVFixture {
  public:
