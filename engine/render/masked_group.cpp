@@ -407,10 +407,18 @@ void drawMaskedGroup(Renderer& r, Group& g, const Affine& toDevice, const DrawSt
   }
   dropPaintMasks(g);
 
-  // The part of the target the group can cover: its box, the target and the clip in force.
+  // The part of the target the group can cover: its box within the mask's picture (the mask hides
+  // everything outside it), the target and the clip in force.
   int tw = 0, th = 0;
   targetSize(r, &tw, &th);
   Box box = toDevice.applyBox(g.localBounds());
+  if (g.mask->width > 0 && g.mask->height > 0) {
+    double hw = std::abs(g.maskScaleX) * g.mask->width / 2,
+           hh = std::abs(g.maskScaleY) * g.mask->height / 2;
+    Box shown = toDevice.applyBox({g.maskX - hw, g.maskY - hh, g.maskX + hw, g.maskY + hh});
+    box = {std::max(box.xMin, shown.xMin), std::max(box.yMin, shown.yMin),
+           std::min(box.xMax, shown.xMax), std::min(box.yMax, shown.yMax)};
+  }
   int x0 = std::max(0, static_cast<int>(std::floor(box.xMin)));
   int y0 = std::max(0, static_cast<int>(std::floor(box.yMin)));
   int x1 = std::min(tw, static_cast<int>(std::ceil(box.xMax)));

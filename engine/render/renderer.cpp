@@ -699,14 +699,25 @@ static void drawScene(Renderer& r) {
   SDL_SetRenderTarget(r.sdl, nullptr);
   SDL_RenderSetClipRect(r.sdl, nullptr);
   SDL_SetRenderDrawBlendMode(r.sdl, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(r.sdl, 0, 0, 0, 255);
-  SDL_RenderClear(r.sdl);
   const ScreenMetrics& m = rr.metrics;
   Affine d = deviceTransform();
   SDL_Rect visible = deviceRect(d.applyBox({m.L, m.Ceiling, m.R, m.Bottom}));
   SDL_Color bg = color(rr.background, 1);
-  SDL_SetRenderDrawColor(r.sdl, bg.r, bg.g, bg.b, 255);
-  SDL_RenderFillRect(r.sdl, &visible);
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(r.sdl, &ow, &oh);
+  // Black bars where the visible area leaves some of the window; one pass over the screen when it
+  // covers it all (a full-screen pass costs on a software GPU).
+  bool covers = visible.x <= 0 && visible.y <= 0 && visible.x + visible.w >= ow &&
+                visible.y + visible.h >= oh;
+  if (covers) {
+    SDL_SetRenderDrawColor(r.sdl, bg.r, bg.g, bg.b, 255);
+    SDL_RenderClear(r.sdl);
+  } else {
+    SDL_SetRenderDrawColor(r.sdl, 0, 0, 0, 255);
+    SDL_RenderClear(r.sdl);
+    SDL_SetRenderDrawColor(r.sdl, bg.r, bg.g, bg.b, 255);
+    SDL_RenderFillRect(r.sdl, &visible);
+  }
   ++r.drawCalls;
   if (rr.stage) drawObject(r, *rr.stage, d * rr.stage->localTransform(), {});
   flushBatch(r);
