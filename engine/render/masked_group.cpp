@@ -281,6 +281,9 @@ Renderer::MaskedTex& keptDrawing(Renderer& r, Group& g, bool gpu, int w, int h) 
     int tw = gpu ? w + w / 4 : w, th = gpu ? h + h / 4 : h;
     e.tex = SDL_CreateTexture(r.sdl, SDL_PIXELFORMAT_RGBA32,
                               gpu ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC, tw, th);
+    // Drawn back pixel for pixel at whole-pixel places, where linear sampling gives the texels
+    // themselves, only dearer on a software GPU.
+    if (e.tex) SDL_SetTextureScaleMode(e.tex, SDL_ScaleModeNearest);
     e.texW = e.tex ? tw : 0;
     e.texH = e.tex ? th : 0;
     e.gpu = gpu;
