@@ -53,7 +53,7 @@ struct World {
     body.w = 460;
     body.h = 270;
     body.rgba.assign(size_t(body.w) * body.h, 0xff3060f0u);
-    eng::savePixelsPNG(body, (dir / "docs" / "head_bench.png").string());
+    eng::savePixelsPNG(body, (dir / "docs" / "head_1.png").string());
     if (fs::exists(fs::path(GRUMBCAR_RES_DIR) / "Levels" / headRow().level)) {
       courseFolder = "";
       longestLevel = longestGameLevel();
@@ -163,7 +163,7 @@ json design(int kind) {
 json record() {
   return {{"head",
            {{"name", "g1"},
-            {"saveName", "head_bench"},
+            {"saveName", "head_1"},
             {"wheel1", {{"name", "wheel2"}}},
             {"wheel2", {{"name", "wheel2"}}}}}};
 }
