@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "course_solution.h"
 #include "engine/scene/scene.h"
 #include "game/globals.h"
 #include "game/scene/data/game.h"
@@ -14,15 +15,6 @@
 #include "tests/scenario/scenario.h"
 
 namespace {
-
-std::string solution(int level) {
-  char name[64];
-  std::snprintf(name, sizeof name, "/level%02d.solution", level);
-  std::ifstream in(std::string(GRUMBCAR_LEVEL_DESCRIPTIONS) + name);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 TEST(DesignerCar, ASavedCarDrivesFromLevelSelectToTheHouseOfLevelOne) {
   Scenario game;
@@ -41,7 +33,7 @@ TEST(DesignerCar, ASavedCarDrivesFromLevelSelectToTheHouseOfLevelOne) {
   const std::string shapeFile = cars[0]["train"]["GridShapesFile"];
   EXPECT_TRUE(game.printed("File found: " + shapeFile));
 
-  ASSERT_TRUE(game.run(solution(1)));
+  ASSERT_TRUE(game.run(courseSolution(1)));
   ASSERT_TRUE(game.waitFor([&] { return game.find("winOverlay") != nullptr; }, 5000))
       << "the car did not reach the house";
   auto win = std::dynamic_pointer_cast<WinOverlay>(game.find("winOverlay"));

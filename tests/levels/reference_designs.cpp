@@ -72,8 +72,9 @@ Steps stepsOf(size_t index) {
 }  // namespace
 
 const std::vector<ReferenceDesign>& referenceDesigns() {
-  static const std::vector<ReferenceDesign> designs = {
-      {"full body", 4}, {"small blob", 1}, {"tall top-heavy", 11}};
+  static const std::vector<ReferenceDesign> designs = {{"full body", "full_body", 4},
+                                                       {"small blob", "small_blob", 1},
+                                                       {"tall top-heavy", "tall_top_heavy", 11}};
   return designs;
 }
 

@@ -28,7 +28,8 @@ class Scenario;
 
 struct ReferenceDesign {
   std::string name;
-  int templateId;  // the designer's `courseId`
+  std::string file;  // the name a course's own solution for this car carries
+  int templateId;    // the designer's `courseId`
 };
 const std::vector<ReferenceDesign>& referenceDesigns();
 

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "course_solution.h"
 #include "engine/media/picture.h"
 #include "engine/scene/scene.h"
 #include "game/scene/helper/car_pictures.h"
@@ -18,15 +19,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string solution(int level) {
-  char name[64];
-  std::snprintf(name, sizeof name, "/level%02d.solution", level);
-  std::ifstream in(std::string(GRUMBCAR_LEVEL_DESCRIPTIONS) + name);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 ::testing::AssertionResult tapCentre(Scenario& game, const eng::DisplayObject& o) {
   const eng::Point p = centreOf(o);
@@ -78,7 +70,7 @@ TEST(Screenshots, EveryScreenAt1280x720) {
   ASSERT_TRUE(game.waitFor([&] { return game.find("play_frame") != nullptr; }));
   ASSERT_TRUE(game.run("wait 200\ndown 1 380 250\nwait 6000"));
   keep(game, "driving");
-  ASSERT_TRUE(game.run("up 1 380 250\n" + solution(1)));
+  ASSERT_TRUE(game.run("up 1 380 250\n" + courseSolution(1)));
   ASSERT_TRUE(game.waitFor([&] { return game.find("winOverlay") != nullptr; }, 20000));
   game.wait(3500);
   keep(game, "win");

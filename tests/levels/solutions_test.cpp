@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "course_solution.h"
 #include "game/levels/level_config.h"
 #include "game/scene/status/win.h"
 #include "reference_designs.h"
@@ -71,15 +72,6 @@ struct Outcome {
   }
 };
 
-std::string solution(int level) {
-  char name[64];
-  std::snprintf(name, sizeof name, "/level%02d.solution", level);
-  std::ifstream in(std::string(GRUMBCAR_LEVEL_DESCRIPTIONS) + name);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 class Courses : public PlayingTest {
  protected:
   // withDesigns: the reference designs are made first (once per test program), in their own run
@@ -137,6 +129,10 @@ class Courses : public PlayingTest {
   // level with that car, and then lets the run go on for `after` ms.
   Outcome drive(int level, int car, const std::string& script, double after = 3000) {
     Outcome out;
+    if (script.empty()) {
+      ADD_FAILURE() << "level " << level << " has no solution";
+      return out;
+    }
     spent_ = -1;
     enter(level, car);
     std::istringstream lines(script);
@@ -206,7 +202,7 @@ TEST_F(Solutions, TheWholeCanvasCarWinsThreeStarsOnEveryLevel) {
   for (const LevelRow& row : levelsToPlay()) {
     const int level = row.level;
     SCOPED_TRACE(level);
-    const Outcome o = drive(level, kFullCar, solution(level));
+    const Outcome o = drive(level, kFullCar, courseSolution(level));
     std::printf("level %d, whole-canvas car: %s\n", level, o.describe().c_str());
     ASSERT_TRUE(o.won) << o.describe();
     EXPECT_EQ(o.stars, 3) << o.describe();
@@ -236,7 +232,8 @@ TEST_P(ReferenceCars, WinEveryLevelWithAtLeastOneStar) {
     const int level = row.level;
     if (std::find(row.designs.begin(), row.designs.end(), design) == row.designs.end()) continue;
     SCOPED_TRACE(level);
-    const Outcome o = drive(level, kFullCar + 1 + int(design), solution(level));
+    const Outcome o = drive(level, kFullCar + 1 + int(design),
+                            courseSolution(level, referenceDesigns()[design].file));
     std::printf("level %d, %s: %s\n", level, referenceDesigns()[design].name.c_str(),
                 o.describe().c_str());
     EXPECT_TRUE(o.won) << o.describe();
