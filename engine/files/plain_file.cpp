@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace eng {
@@ -140,6 +141,17 @@ bool replaceable(const std::string& fullPath, size_t maxBytes) {
 bool removePlainFile(const std::string& fullPath, size_t maxBytes) {
   if (fileKindAt(fullPath) != FileKind::Regular || !replaceable(fullPath, maxBytes)) return false;
   return ::unlink(fullPath.c_str()) == 0;
+}
+
+bool renameIfFree(const std::string& from, const std::string& to) {
+#if defined(__GLIBC__) && defined(RENAME_NOREPLACE)
+  // One step, so another game on the same folder cannot slip a file in between.
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+#endif
+  // Folders whose file system cannot promise it: the look and the move are two steps.
+  if (fileKindAt(to) != FileKind::Missing) return false;
+  return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
 }  // namespace eng

@@ -31,4 +31,8 @@ bool replaceable(const std::string& fullPath, size_t maxBytes);
 // False when nothing went.
 bool removePlainFile(const std::string& fullPath, size_t maxBytes);
 
+// Moves a file to a new name only when nothing at all is at that name: what is there (a file, a
+// link, a folder) is never replaced. False when something is there or the move failed.
+bool renameIfFree(const std::string& from, const std::string& to);
+
 }  // namespace eng

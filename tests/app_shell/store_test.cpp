@@ -81,14 +81,51 @@ TEST_F(StoreTest, NoDefaultWritesNullAndGivesNoValue) {
 
 TEST_F(StoreTest, DamagedFileIsKeptAsideAndTheDefaultTakesItsPlace) {
   for (const std::string bad : {"", "[1, 2", "not json"}) {
+    SCOPED_TRACE(bad);
+    fs::remove(dir / "car_list.data.damaged");
     write("car_list.data", bad);
     out.clear();
     auto v = store.load("car_list.data", nlohmann::json::array());
-    EXPECT_NE(out.find("car_list.data.damaged"), std::string::npos) << out;
+    EXPECT_NE(out.find("kept it as car_list.data.damaged\n"), std::string::npos) << out;
     ASSERT_TRUE(v.has_value());
     EXPECT_EQ(*v, nlohmann::json::array());
     EXPECT_EQ(read("car_list.data.damaged"), bad);
   }
+}
+
+TEST_F(StoreTest, EveryDamagedCopyIsKeptUnderItsOwnName) {
+  // The same file damaged again, once unreadable and once of the wrong kind: no copy replaces
+  // an earlier one, and a name already taken by a link or folder is passed over untouched.
+  fs::create_directory(dir / "car_list.data.damaged.3");
+  fs::create_symlink(dir / "elsewhere", dir / "car_list.data.damaged.4");
+  const std::string bad[] = {"[{\"id\":1}, {\"id\"", R"({"car": 2})", "[{\"id\":3", "\x89PNG"};
+  const char* kept[] = {"car_list.data.damaged", "car_list.data.damaged.2",
+                        "car_list.data.damaged.5", "car_list.data.damaged.6"};
+  for (int i = 0; i < 4; ++i) {
+    write("car_list.data", bad[i]);
+    out.clear();
+    EXPECT_EQ(store.load("car_list.data", nlohmann::json::array()), nlohmann::json::array());
+    EXPECT_NE(out.find(std::string("kept it as ") + kept[i] + "\n"), std::string::npos) << out;
+    for (int j = 0; j <= i; ++j) EXPECT_EQ(read(kept[j]), bad[j]) << kept[j];
+  }
+  EXPECT_TRUE(fs::is_directory(fs::symlink_status(dir / "car_list.data.damaged.3")));
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir / "car_list.data.damaged.4")));
+  EXPECT_FALSE(fs::exists(dir / "elsewhere"));
+}
+
+TEST_F(StoreTest, AFolderFullOfDamagedCopiesLeavesTheFileInPlace) {
+  write("use.data.damaged", "copy 1");
+  for (int n = 2; n <= 100; ++n)
+    write("use.data.damaged." + std::to_string(n), "copy " + std::to_string(n));
+  write("use.data", "{\"isMusic\": fal");
+  out.clear();
+  EXPECT_EQ(store.load("use.data", defaultUseInfo()), defaultUseInfo());
+  EXPECT_NE(out.find("Could not read use.data; left it in place untouched"), std::string::npos)
+      << out;
+  EXPECT_EQ(read("use.data"), "{\"isMusic\": fal");
+  EXPECT_EQ(read("use.data.damaged"), "copy 1");
+  EXPECT_EQ(read("use.data.damaged.100"), "copy 100");
+  EXPECT_FALSE(fs::exists(dir / "use.data.damaged.101"));
 }
 
 TEST_F(StoreTest, UnwritableFolderReturnsTheDefaultWithoutLooping) {

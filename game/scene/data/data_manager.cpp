@@ -15,6 +15,8 @@ namespace {
 
 // Far more than a thousand cars' list or the largest shape file; a bigger file is not the game's.
 constexpr size_t kMaxStoreBytes = size_t(8) << 20;
+// Set-aside copies of one file the store keeps before it leaves a damaged file in place.
+constexpr int kMaxAsideCopies = 100;
 
 // A member without a value is left out of its object, so a reader sees it absent, not null.
 nlohmann::json withoutAbsentMembers(const nlohmann::json& v) {
@@ -105,12 +107,21 @@ bool SaveData::saveBytes(const std::string& name, const std::string& bytes) {
   return writeDurably(eng::pathFor(name, eng::Folder::Documents), bytes, eng::kMaxPictureBytes);
 }
 
-bool SaveData::keepAside(const std::string& name) {
+std::string SaveData::keepAside(const std::string& name) {
   const std::string path = eng::pathFor(name, eng::Folder::Documents);
-  if (!eng::replaceable(path + ".damaged", kMaxStoreBytes)) return false;
-  const bool moved = std::rename(path.c_str(), (path + ".damaged").c_str()) == 0;
-  if (moved) eng::documentsWritten();
-  return moved;
+  // An earlier copy may be a parent's only way back to a child's cars. The bound keeps a folder
+  // full of copies from holding up the start; past it the file stays where it is.
+  for (int n = 1; n <= kMaxAsideCopies; ++n) {
+    const std::string aside = name + ".damaged" + (n == 1 ? "" : "." + std::to_string(n));
+    const std::string to = eng::pathFor(aside, eng::Folder::Documents);
+    if (eng::renameIfFree(path, to)) {
+      eng::documentsWritten();
+      return aside;
+    }
+    // Only a taken name sends it on to the next one; a folder that refuses the move refuses all.
+    if (eng::fileKindAt(to) == eng::FileKind::Missing) return "";
+  }
+  return "";
 }
 
 std::optional<nlohmann::json> SaveData::load(const std::string& name,
@@ -126,19 +137,21 @@ std::optional<nlohmann::json> SaveData::load(const std::string& name,
     }
     nlohmann::json value = nlohmann::json::parse(text, nullptr, false);
     if (value.is_discarded()) {
-      if (!keepAside(name)) {
+      const std::string aside = keepAside(name);
+      if (aside.empty()) {
         eng::print("Could not read " + name + "; left it in place untouched");
         return def;
       }
-      eng::print("Could not read " + name + "; kept it as " + name + ".damaged");
+      eng::print("Could not read " + name + "; kept it as " + aside);
     } else if (def && !sameKind(value, *def)) {
       // Another kind of value than the reader keeps there would break every screen that reads it.
       const std::string holds = name + " holds no " + kindName(*def);
-      if (!keepAside(name)) {
+      const std::string aside = keepAside(name);
+      if (aside.empty()) {
         eng::print(holds + "; left it in place untouched");
         return def;
       }
-      eng::print(holds + "; kept it as " + name + ".damaged");
+      eng::print(holds + "; kept it as " + aside);
     } else {
       if (value.is_null()) return std::nullopt;
       return value;

@@ -20,12 +20,14 @@ class SaveData {
   bool saveBytes(const std::string& name, const std::string& bytes);
   // The decoded file; a missing one is first written with the default. A file that does not
   // decode, or (with a default) decodes to another kind of value than the default (a record for
-  // a list; any number stands for any other), is moved aside to NAME.damaged and treated as
+  // a list; any number stands for any other), is moved aside (see keepAside) and treated as
   // missing. A file that is there but cannot be read (permissions, a link, a folder, a pipe, too
   // large) is never replaced: one line, and the default is returned.
   // nullopt stands for "no value".
   std::optional<nlohmann::json> load(const std::string& name,
                                      const std::optional<nlohmann::json>& def = std::nullopt);
-  // Renames a documents file to NAME.damaged so nothing overwrites it; false when it could not.
-  bool keepAside(const std::string& name);
+  // Renames a documents file to NAME.damaged, or when a copy is already there to the first free
+  // NAME.damaged.2, NAME.damaged.3, ... so no earlier copy is ever replaced. Returns the name it
+  // now has; "" when it could not be moved (then it is where it was).
+  std::string keepAside(const std::string& name);
 };
