@@ -1,4 +1,4 @@
-// Picture variants, sizes and PNG reading and writing through SDL_image.
+// Picture variants, sizes, PNG reading (png_decode) and writing through SDL_image.
 #include "engine/media/picture.h"
 
 #include <SDL.h>
@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "engine/files/plain_file.h"
+#include "engine/media/png_decode.h"
 #include "engine/runtime/runtime.h"
 
 namespace eng {
@@ -80,8 +81,8 @@ std::string headerSize(const std::string& head, int* w, int* h) {
   return "";
 }
 
-// SDL_image's reader does not notice the end of the bytes, and libpng then reads the same stale
-// chunk for ever: every chunk must lie wholly inside the file, up to IEND.
+// A reader that does not notice the end of the bytes would read the same stale chunk for ever
+// (SDL_image's, in the browser): every chunk must lie wholly inside the file, up to IEND.
 bool chunksComplete(const std::string& bytes) {
   size_t at = 8;
   while (at + 12 <= bytes.size()) {
@@ -117,9 +118,7 @@ SDL_Surface* decodePicture(const std::string& fullPath) {
   if (why.empty() && !chunksComplete(bytes)) why = "a cut-off PNG";
   SDL_Surface* s = nullptr;
   if (why.empty()) {
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    s = rw ? IMG_LoadTyped_RW(rw, 1, "PNG") : nullptr;
-    if (!s) why = "a damaged PNG";
+    s = decodePngBytes(bytes, &why);
     if (s && (s->w != w || s->h != h)) {
       SDL_FreeSurface(s);
       s = nullptr;
