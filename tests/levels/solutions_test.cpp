@@ -37,7 +37,7 @@ const std::vector<LevelRow> kSolvedLevels = {
     {8, {}},
     {9, {}},
     {10, {0, 1, 2}},
-    {11, {}},
+    {11, {0, 1, 2}},
     {12, {}},
 };
 // clang-format on
