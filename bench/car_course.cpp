@@ -108,8 +108,9 @@ json cell(int x, int y) {
 }
 
 // Boundary cells of paintings children make: a body with two windows (about 170 cells), thin
-// vertical stripes (600), diagonal strokes two cells wide (600) and, the worst for joining,
-// diagonal lines one cell wide (as many as the canvas holds).
+// vertical stripes (600), diagonal strokes two cells wide (600), diagonal lines one cell wide (as
+// many as the canvas holds) and, the most a car keeps as painted, as many of those lines as make
+// kBodyFixtureBudget fixtures.
 json painting(int kind) {
   json params = json::array();
   if (kind == 0) {
@@ -129,10 +130,11 @@ json painting(int kind) {
       for (int y = -130; y < 130 && params.size() < 600; y += 10)
         params.push_back(cell(-230 + 20 * s, y));
   } else {
-    // Diagonal strokes `kind - 1` cells wide, 4 cells apart.
-    int width = kind - 1;
-    for (int s = 0; params.size() < 600 && s < 100; ++s)
-      for (int k = 0; k < 26 && params.size() < 600; ++k)
+    // Diagonal strokes `kind - 1` cells wide (one for kind 4), 4 cells apart.
+    const int width = kind == 4 ? 1 : kind - 1;
+    const size_t most = kind == 4 ? kBodyFixtureBudget : 600;
+    for (int s = 0; params.size() < most && s < 100; ++s)
+      for (int k = 0; k < 26 && params.size() < most; ++k)
         for (int w = 0; w < width; ++w) {
           int x = -490 + 40 * s + 10 * k + 10 * w;
           if (x >= -230 && x < 230) params.push_back(cell(x, -130 + 10 * k));
@@ -245,7 +247,7 @@ void BM_DrivingFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DrivingFrame)
     ->ArgNames({"painting", "joined"})
-    ->ArgsProduct({{0, 1, 3, 2}, {1, 0}})
+    ->ArgsProduct({{0, 1, 3, 2, 4}, {1, 0}})
     ->Unit(benchmark::kMicrosecond);
 
 void BM_CourseAssembly(benchmark::State& state) {

@@ -203,21 +203,75 @@ TEST_F(Car, StoredPointsBecomeCarUnitsAroundTheBodyCentre) {
   EXPECT_EQ(cells[0].filter.groupIndex, -1);
 }
 
+// Cells of 10 x 10 designer units at the given cell places.
+std::vector<BodyCell> cellsAt(const std::vector<std::pair<int, int>>& at) {
+  json params = json::array();
+  for (auto [x, y] : at) params.push_back(cell(x * 10, y * 10));
+  return readBodyCells(params, 0, 0, nullptr);
+}
+
+// Area and centre of mass of convex pieces of either winding.
+double areaOf(const std::vector<BodyCell>& v, eng::Point* centre = nullptr) {
+  double a = 0, mx = 0, my = 0;
+  for (const BodyCell& c : v) {
+    std::vector<eng::Point> p;
+    for (size_t i = 0; i + 1 < c.shape.size(); i += 2) p.push_back({c.shape[i], c.shape[i + 1]});
+    double pa = 0, px = 0, py = 0;
+    for (size_t i = 0; i < p.size(); ++i) {
+      eng::Point u = p[i], w = p[(i + 1) % p.size()];
+      double k = u.x * w.y - w.x * u.y;
+      pa += k / 2;
+      px += (u.x + w.x) * k / 6;
+      py += (u.y + w.y) * k / 6;
+    }
+    double sign = pa < 0 ? -1 : 1;
+    a += sign * pa;
+    mx += sign * px;
+    my += sign * py;
+  }
+  if (centre) *centre = {mx / a, my / a};
+  return a;
+}
+
+// The pieces keep the cells' area and centre of mass, and the physics world takes each as given.
+void expectSameMass(const std::vector<BodyCell>& before, const std::vector<BodyCell>& after,
+                    const std::string& what) {
+  eng::Point was, is;
+  EXPECT_NEAR(areaOf(after, &is), areaOf(before, &was), 1e-6) << what;
+  EXPECT_NEAR(is.x, was.x, 1e-6) << what;
+  EXPECT_NEAR(is.y, was.y, 1e-6) << what;
+  for (const BodyCell& b : after) {
+    EXPECT_EQ(b.shape.size(), 8u) << what;
+    eng::CheckedShape checked = eng::checkShape(eng::FixtureDef::polygon(b.shape));
+    EXPECT_TRUE(checked.usable() && checked.diagnostic.empty())
+        << what << ": " << checked.diagnostic;
+  }
+}
+
+bool sameFixtures(const std::vector<BodyCell>& a, const std::vector<BodyCell>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i].shape != b[i].shape || a[i].bounce != b[i].bounce || a[i].isSensor != b[i].isSensor ||
+        a[i].filter.groupIndex != b[i].filter.groupIndex ||
+        a[i].filter.categoryBits != b[i].filter.categoryBits ||
+        a[i].filter.maskBits != b[i].filter.maskBits)
+      return false;
+  return true;
+}
+
+// Diagonal lines `width` cells wide, 4 cells apart, across the canvas, `most` cells at most.
+std::vector<std::pair<int, int>> diagonals(int width, size_t most) {
+  std::vector<std::pair<int, int>> at;
+  for (int s = 0; s < 100; ++s)
+    for (int k = 0; k < 26; ++k)
+      for (int w = 0; w < width; ++w) {
+        int x = -49 + 4 * s + k + w;
+        if (x >= -23 && x < 23 && at.size() < most) at.push_back({x, -13 + k});
+      }
+  return at;
+}
+
 TEST_F(Car, JoiningCellsKeepsTheirArea) {
-  auto cells = [](const std::vector<std::pair<int, int>>& at) {
-    json params = json::array();
-    for (auto [x, y] : at) params.push_back(cell(x * 10, y * 10));
-    return readBodyCells(params, 0, 0, nullptr);
-  };
-  auto area = [](const std::vector<BodyCell>& v) {
-    double a = 0;
-    for (const BodyCell& c : v)
-      a += std::abs(eng::signedArea({{c.shape[0], c.shape[1]},
-                                     {c.shape[2], c.shape[3]},
-                                     {c.shape[4], c.shape[5]},
-                                     {c.shape[6], c.shape[7]}}));
-    return a;
-  };
   struct Case {
     const char* what;
     std::vector<std::pair<int, int>> at;
@@ -239,10 +293,77 @@ TEST_F(Car, JoiningCellsKeepsTheirArea) {
   for (int x = 0; x < 10; x += 2)
     for (int y = 0; y < 20; ++y) cases[4].at.push_back({x, y});
   for (const Case& c : cases) {
-    std::vector<BodyCell> before = cells(c.at);
+    std::vector<BodyCell> before = cellsAt(c.at);
     std::vector<BodyCell> after = joinCells(before);
     EXPECT_EQ(after.size(), c.boxes) << c.what;
-    EXPECT_NEAR(area(after), area(before), 1e-6) << c.what;
+    expectSameMass(before, after, c.what);
+  }
+}
+
+TEST_F(Car, SlantedStrokesBecomeParallelogramsOfTheSameAreaAndCentre) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, int>> at;
+    size_t pieces;
+  };
+  std::vector<Case> cases = {{"ring", {}, 4},          {"checkerboard", {}, 5},
+                             {"diagonal line", {}, 1}, {"diagonal stroke two cells wide", {}, 1},
+                             {"steep line", {}, 1},    {"zigzag", {}, 3}};
+  for (int x = 0; x < 10; ++x)
+    for (int y = 0; y < 6; ++y)
+      if (x == 0 || x == 9 || y == 0 || y == 5) cases[0].at.push_back({x, y});
+  for (int x = 0; x < 6; ++x)
+    for (int y = 0; y < 6; ++y)
+      if ((x + y) % 2 == 0) cases[1].at.push_back({x, y});
+  for (int i = 0; i < 20; ++i) cases[2].at.push_back({i, i});
+  for (int i = 0; i < 20; ++i) cases[3].at.insert(cases[3].at.end(), {{i, i}, {i + 1, i}});
+  for (int i = 0; i < 20; ++i) cases[4].at.push_back({i / 2, i});
+  for (int i = 0; i < 20; ++i) cases[5].at.push_back({i < 10 ? i : 19 - i, i});
+  for (const Case& c : cases) {
+    std::vector<BodyCell> before = cellsAt(c.at);
+    std::vector<BodyCell> after = joinSlantedStrokes(joinCells(before));
+    EXPECT_EQ(after.size(), c.pieces) << c.what;
+    expectSameMass(before, after, c.what);
+  }
+}
+
+// A car's body is its cells joined into boxes, exactly as painted, unless that leaves more
+// fixtures than the budget: then slanted strokes are joined too.
+TEST_F(Car, OnlyAScribbleOverTheFixtureBudgetGetsItsStrokesJoined) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, int>> at;
+    bool strokesJoined;
+  };
+  std::vector<Case> cases = {
+      {"whole canvas", {}, false},
+      {"body with two windows, its rim only", {}, false},
+      {"lines one cell wide, as many as the budget", diagonals(1, kBodyFixtureBudget), false},
+      {"lines one cell wide across the canvas", diagonals(1, 600), true},
+      {"strokes two cells wide across the canvas", diagonals(2, 600), true}};
+  for (int x = -23; x < 23; ++x)
+    for (int y = -13; y < 13; ++y) cases[0].at.push_back({x, y});
+  auto in = [](int x, int y) {
+    double px = x * 10 + 5, py = y * 10 + 5;
+    bool body = px * px / (225.0 * 225) + py * py / (130.0 * 130) <= 1;
+    bool window = (px + 60) * (px + 60) / (80.0 * 80) + py * py / (50.0 * 50) <= 1 ||
+                  (px - 110) * (px - 110) + py * py <= 45 * 45;
+    return body && !window;
+  };
+  for (int x = -23; x < 23; ++x)
+    for (int y = -14; y < 14; ++y)
+      if (in(x, y) && !(in(x - 1, y) && in(x + 1, y) && in(x, y - 1) && in(x, y + 1)))
+        cases[1].at.push_back({x, y});
+  for (const Case& c : cases) {
+    std::vector<BodyCell> before = cellsAt(c.at);
+    std::vector<BodyCell> boxes = joinCells(before);
+    std::vector<BodyCell> body = bodyFixtureCells(before);
+    EXPECT_EQ(boxes.size() > kBodyFixtureBudget, c.strokesJoined) << c.what;
+    if (c.strokesJoined)
+      EXPECT_LE(body.size(), kBodyFixtureBudget / 4) << c.what;
+    else
+      EXPECT_TRUE(sameFixtures(body, boxes)) << c.what;
+    expectSameMass(before, body, c.what);
   }
 }
 

@@ -133,6 +133,76 @@ std::vector<Run> joinAlong(std::vector<Run> runs, bool rows) {
   return out;
 }
 
+// Boxes of one kind and size in consecutive rows (columns when not `rows`), each shifted along the
+// row by the same step of at most its width, are one slanted stroke of paint: they become one
+// parallelogram through the middle of each step. It has the strokes' area and centre of mass and
+// its slanted sides keep within half a step of the stairs; the physics world pays for each fixture
+// of a body on every step, so a scribble of thin diagonal lines costs a few fixtures, not hundreds.
+// Boxes in no such stroke are returned in `rest`.
+std::vector<BodyCell> slantStrokes(const std::vector<Run>& runs, bool rows,
+                                   std::vector<Run>& rest) {
+  const double eps = 1e-6;
+  // Along the row and across it.
+  auto a0 = [rows](const Run& r) { return rows ? r.box.xMin : r.box.yMin; };
+  auto c0 = [rows](const Run& r) { return rows ? r.box.yMin : r.box.xMin; };
+  auto len = [rows](const Run& r) { return rows ? r.box.width() : r.box.height(); };
+  auto thick = [rows](const Run& r) { return rows ? r.box.height() : r.box.width(); };
+  std::vector<size_t> order(runs.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](size_t i, size_t j) {
+    return std::make_pair(c0(runs[i]), a0(runs[i])) < std::make_pair(c0(runs[j]), a0(runs[j]));
+  });
+  std::vector<bool> used(runs.size(), false);
+  std::vector<BodyCell> out;
+  for (size_t oi = 0; oi < order.size(); ++oi) {
+    size_t first = order[oi];
+    if (used[first]) continue;
+    used[first] = true;
+    const Run& r0 = runs[first];
+    std::vector<size_t> chain = {first};
+    double step = 0;
+    for (bool grown = true; grown;) {
+      grown = false;
+      const Run& last = runs[chain.back()];
+      for (size_t oj = oi + 1; oj < order.size() && !grown; ++oj) {
+        size_t j = order[oj];
+        const Run& r = runs[j];
+        if (used[j] || std::abs(c0(r) - (c0(last) + thick(last))) > eps) continue;
+        double d = a0(r) - a0(last);
+        bool fits = sameKind(r, r0) && std::abs(len(r) - len(r0)) < eps &&
+                    std::abs(thick(r) - thick(r0)) < eps && std::abs(d) > eps &&
+                    std::abs(d) <= len(r0) + eps && (chain.size() == 1 || std::abs(d - step) < eps);
+        if (!fits) continue;
+        step = d;
+        used[j] = true;
+        chain.push_back(j);
+        grown = true;
+      }
+    }
+    if (chain.size() == 1) {
+      rest.push_back(r0);
+      continue;
+    }
+    const double n = static_cast<double>(chain.size()), w = len(r0), top = c0(r0);
+    const double bottom = top + n * thick(r0), start = a0(r0) - step / 2,
+                 end = a0(r0) + (n - 0.5) * step;
+    // (along, across) corners in the order rectShape gives a box: lower left, upper left, upper
+    // right, lower right.
+    std::vector<eng::Point> p = {{end, bottom}, {start, top}, {start + w, top}, {end + w, bottom}};
+    if (!rows)
+      for (eng::Point& q : p) std::swap(q.x, q.y);
+    if (eng::signedArea(p) * eng::signedArea({{0, 1}, {0, 0}, {1, 0}, {1, 1}}) < 0)
+      std::reverse(p.begin(), p.end());
+    BodyCell c;
+    for (const eng::Point& q : p) c.shape.insert(c.shape.end(), {q.x, q.y});
+    c.bounce = r0.bounce;
+    c.isSensor = r0.isSensor;
+    c.filter = r0.filter;
+    out.push_back(std::move(c));
+  }
+  return out;
+}
+
 // Outline of a sticker's picture in its own unscaled logical units, centred on the sticker.
 std::vector<double> stickerOutline(const std::string& name, const eng::DisplayObject& obj) {
   const auto* sprite = dynamic_cast<const eng::Sprite*>(&obj);
@@ -292,6 +362,31 @@ std::vector<BodyCell> joinCells(std::vector<BodyCell> cells) {
   return out;
 }
 
+std::vector<BodyCell> joinSlantedStrokes(std::vector<BodyCell> boxes) {
+  std::vector<BodyCell> out;
+  std::vector<Run> runs;
+  for (BodyCell& c : boxes) {
+    eng::Box b;
+    if (asRect(c.shape, &b))
+      runs.push_back({b, c.bounce, c.isSensor, c.filter});
+    else
+      out.push_back(std::move(c));
+  }
+  for (bool rows : {true, false}) {
+    std::vector<Run> rest;
+    for (BodyCell& c : slantStrokes(runs, rows, rest)) out.push_back(std::move(c));
+    runs = std::move(rest);
+  }
+  for (const Run& r : runs) out.push_back({rectShape(r.box), r.bounce, r.isSensor, r.filter});
+  return out;
+}
+
+std::vector<BodyCell> bodyFixtureCells(std::vector<BodyCell> cells) {
+  std::vector<BodyCell> boxes = joinCells(std::move(cells));
+  if (boxes.size() <= kBodyFixtureBudget) return boxes;
+  return joinSlantedStrokes(std::move(boxes));
+}
+
 void CreateCar::clear() {
   group.reset();
   head.reset();
@@ -344,7 +439,7 @@ eng::GroupPtr CreateCar::create(const json& record, json shape, double offsetX, 
     if (skipped > 0)
       eng::print("Car: " + std::to_string(skipped) + " body shapes of " +
                  text(headMsg, "saveName") + " are unusable and left out");
-    if (joinBodyCells) cells = joinCells(std::move(cells));
+    if (joinBodyCells) cells = bodyFixtureCells(std::move(cells));
   }
 
   // Body picture, or the template's when the painting is gone.

@@ -34,7 +34,8 @@ class CreateCar {
   nlohmann::json shapeMsg;          // the shape data, body shapes rewritten in car units
   std::vector<eng::JointPtr> tMsg;  // sticker welds in sticker order, body weld, wheel 1, wheel 2
   double offsetx = defaultOffsetX, offsety = 0;
-  // Neighbouring body cells become one box (benchmarks compare with the cells as stored).
+  // Body cells become fewer fixtures, as bodyFixtureCells joins them (benchmarks compare with the
+  // cells as stored).
   bool joinBodyCells = true;
 
   // The parts the driving scene uses.
@@ -44,7 +45,7 @@ class CreateCar {
   std::vector<eng::ObjectPtr> pasterList;  // stickers in stored order
   eng::JointPtr weld1, motor1, motor2;     // body weld and the two wheel joints
 
-  // Body fixtures made from the stored cells (neighbouring cells joined into boxes).
+  // Body fixtures made from the stored cells (joined by bodyFixtureCells).
   size_t bodyFixtureCount() const { return bodyFixtures_; }
 
  private:
@@ -66,3 +67,15 @@ std::vector<BodyCell> readBodyCells(nlohmann::json& params, double offsetX, doub
 // Joins axis-aligned cells that touch along a row into one box, then boxes of equal span in
 // touching rows: the same area, so the same collisions and mass, with far fewer fixtures.
 std::vector<BodyCell> joinCells(std::vector<BodyCell> cells);
+// Boxes in a slanted stroke (each row, or column, shifted by the same step) become one
+// parallelogram of the same area and centre of mass, its sides within half a step of the boxes'
+// stairs. It changes how a body rolls over an edge, so only scribbles get it.
+std::vector<BodyCell> joinSlantedStrokes(std::vector<BodyCell> boxes);
+// Body fixtures a car keeps exactly as painted. The physics world's cost grows faster than a
+// body's fixtures; a car with this many and 15 stickers still steps a frame within 1 ms on one
+// core. A painted body, windows and all, joins to a few dozen boxes and the whole canvas to one:
+// only a scribble of thin lines gets past it.
+constexpr size_t kBodyFixtureBudget = 200;
+// The body's fixtures: joinCells, then joinSlantedStrokes when more than kBodyFixtureBudget boxes
+// are left.
+std::vector<BodyCell> bodyFixtureCells(std::vector<BodyCell> cells);
