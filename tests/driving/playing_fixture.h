@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "engine/audio/sound_registry.h"
 #include "engine/input/touch.h"
 #include "engine/media/picture.h"
+#include "engine/physics/physics.h"
 #include "engine/render/render.h"
 #include "engine/runtime/events.h"
 #include "engine/runtime/internal.h"
@@ -68,6 +71,32 @@ inline eng::Point centreOf(const eng::DisplayObject& o) {
   return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
 }
 
+// The parts of the car that carry a body: its body, floor, wheels and stickers.
+inline std::vector<eng::DisplayObject*> carParts() {
+  std::vector<eng::DisplayObject*> parts;
+  if (auto* car = dynamic_cast<eng::Group*>(named("car")))
+    for (const eng::ObjectPtr& p : car->children())
+      if (eng::bodyOf(*p)) parts.push_back(p.get());
+  return parts;
+}
+
+// Picks the whole car up and sets it down elsewhere, every body alike, through the objects the
+// bodies follow (so its joints stay as they were): turned by `turn` degrees (clockwise on screen)
+// about `about`, then moved by `by`, moving at `velocity` and not turning.
+inline void moveCar(eng::Point by, double turn = 0, eng::Point about = {},
+                    eng::Point velocity = {}) {
+  const double a = turn * std::numbers::pi / 180, c = std::cos(a), s = std::sin(a);
+  for (eng::DisplayObject* p : carParts()) {
+    const double dx = p->x - about.x, dy = p->y - about.y;
+    p->x = about.x + dx * c - dy * s + by.x;
+    p->y = about.y + dx * s + dy * c + by.y;
+    p->rotation += turn;
+    const eng::BodyPtr body = eng::bodyOf(*p);
+    body->setLinearVelocity(velocity.x, velocity.y);
+    body->setAngularVelocity(0);
+  }
+}
+
 class PlayingTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -107,8 +136,9 @@ class PlayingTest : public ::testing::Test {
     std::filesystem::remove_all(dir_);
   }
 
-  // Courses: a short head and end, and the middle documents of levels 1, 2, 3, 5, 6 and 12 (level 2
-  // has a tall hazard block on its road). Level 4's document is missing.
+  // Courses: a short head and end, and the middle documents of levels 1, 2, 3, 5, 6, 7 and 12
+  // (level 2 has a tall hazard block on its road, level 7 a low one that a car stands over). Level
+  // 4's document is missing.
   void makeResources() {
     const std::filesystem::path res = dir_ / "res";
     std::filesystem::create_directories(res / "Levels");
@@ -125,6 +155,10 @@ class PlayingTest : public ::testing::Test {
     std::vector<DocSprite> hazard = flatRoad(2, "haz");
     hazard.push_back({"block", 200, 200, 1, 8, 1, 0});
     writeCourseDoc(levels / "level10.pnvs", hazard);
+    // 32 wide and 16 high: under the test car's belly, between its wheels.
+    std::vector<DocSprite> low = flatRoad(2, "low");
+    low.push_back({"step", 320, 252, 0.5, 1, 1, 0});
+    writeCourseDoc(levels / "level5.pnvs", low);
   }
 
   void makeCar() { writeTestCar(dir_ / "docs"); }

@@ -113,6 +113,39 @@ TEST_F(PlayingTest, AHazardFailsTheRunOnceAndPauseThenDoesNothing) {
   EXPECT_EQ(saveData->load("level_stars.data").value(), nlohmann::json::array({1}));
 }
 
+TEST_F(PlayingTest, AHazardTouchedByTheCarsFloorOnlyDoesNotFailTheRun) {
+  enter(7);
+  frames(60);  // the car has settled on its wheels
+  eng::DisplayObject* hazard = find(eng::stage(), [](const eng::DisplayObject& o) {
+    return o.fields.value("typeName", std::string()) == "danger";
+  });
+  ASSERT_NE(hazard, nullptr);
+  eng::DisplayObject* floor = nullptr;
+  for (eng::DisplayObject* p : carParts())
+    if (p->kind == eng::Kind::Rect) floor = p;
+  ASSERT_NE(floor, nullptr);
+  bool floorTouched = false;
+  std::string otherParts;
+  eng::Subscription listening = eng::addGlobalCollisionListener([&](const eng::CollisionEvent& e) {
+    if (e.phase != eng::CollisionEvent::Began || !e.target || !e.other) return;
+    for (const auto& [h, other] : {std::pair{e.target, e.other}, std::pair{e.other, e.target}}) {
+      if (h.get() != hazard) continue;
+      if (other.get() == floor)
+        floorTouched = true;
+      else
+        otherParts += other->fields.value("typeName", std::string("something")) + " ";
+    }
+  });
+  // Set down on the road with the hazard between its wheels, under its belly.
+  moveCar({hazard->x - floor->x, 0});
+  frames(90);
+  EXPECT_TRUE(floorTouched);
+  EXPECT_EQ(otherParts, "") << "only the floor touches the hazard";
+  EXPECT_FALSE(Game->stoped);
+  EXPECT_FALSE(failShown());
+  listening.cancel();
+}
+
 TEST_F(PlayingTest, PauseFreezesTheRunAndResumeGoesOn) {
   enter(3);
   eng::DisplayObject* car = part("car");

@@ -1,14 +1,19 @@
 // Every course's solution, played as a child gives it (touches on the screen's halves), with a car
 // whose whole canvas is painted and with the reference cars made through the designer; holding
 // forward without care on the later courses; and each kind of hazard touched.
+#include <box2d/box2d.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <numbers>
 #include <sstream>
 
 #include "course_solution.h"
 #include "game/levels/level_config.h"
+#include "game/norvale/nodes/nv_sprite.h"
 #include "game/scene/status/win.h"
 #include "reference_designs.h"
 #include "tests/driving/playing_fixture.h"
@@ -248,29 +253,230 @@ INSTANTIATE_TEST_SUITE_P(Designs, ReferenceCars, ::testing::Values(0, 1, 2), [](
   return name;
 });
 
+// ---- Each kind of hazard the level tool lays, touched by a car dropped onto it.
+
+// Where an object's body goes at the next step: where the object is now.
+b2Transform placedTransform(const eng::DisplayObject& o) {
+  const double m = eng::physics::kUnitsPerMetre;
+  return b2Transform(b2Vec2(float(o.x / m), float(o.y / m)),
+                     b2Rot(float(o.rotation * std::numbers::pi / 180)));
+}
+// The box, in course units, round the fixtures of the objects' bodies placed so.
+eng::Box worldBox(const std::vector<const eng::DisplayObject*>& objects) {
+  eng::Box box;
+  const double m = eng::physics::kUnitsPerMetre;
+  for (const eng::DisplayObject* o : objects) {
+    const eng::BodyPtr body = eng::bodyOf(*o);
+    if (!body) continue;
+    const b2Transform xf = placedTransform(*o);
+    for (b2Fixture* f = body->b2()->GetFixtureList(); f; f = f->GetNext()) {
+      for (int c = 0; c < f->GetShape()->GetChildCount(); ++c) {
+        b2AABB a;
+        f->GetShape()->ComputeAABB(&a, xf, c);
+        box.xMin = std::min(box.xMin, a.lowerBound.x * m);
+        box.yMin = std::min(box.yMin, a.lowerBound.y * m);
+        box.xMax = std::max(box.xMax, a.upperBound.x * m);
+        box.yMax = std::max(box.yMax, a.upperBound.y * m);
+      }
+    }
+  }
+  return box;
+}
+
+// The kinds, told apart in the assembled course by a hazard's picture and what it is joined to.
+std::string hazardKind(const NVSprite& hazard, const std::vector<const NVSprite*>& decks) {
+  const std::string piece = hazard.pxSpriteName.value_or("");
+  if (piece == "swing") {
+    for (const eng::JointPtr& j : eng::jointsOf(hazard))
+      if (j->isMotorEnabled()) return "turning_ball";
+    return "swinging_ball";
+  }
+  if (piece == "goo") {
+    // A drawbridge's deck is hinged at its moat's near edge and lies over it.
+    const eng::Box b = worldBox({&hazard});
+    for (const NVSprite* deck : decks)
+      if (deck->x > b.xMin && deck->x < b.xMax) return "moat";
+    return "goo_pit";
+  }
+  return piece;  // "thorns"
+}
+
+// Whether any solid fixture of the car, placed where its parts' objects are now, overlaps a solid
+// fixture it would collide with, other than `except`'s.
+bool carOverlapsSomething(const std::vector<eng::DisplayObject*>& car,
+                          const eng::DisplayObject& except) {
+  std::vector<b2Body*> carBodies;
+  for (eng::DisplayObject* p : car) carBodies.push_back(eng::bodyOf(*p)->b2());
+  b2World* world = carBodies.front()->GetWorld();
+  b2ContactFilter filter;
+  const b2Body* spared = eng::bodyOf(except) ? eng::bodyOf(except)->b2() : nullptr;
+  for (size_t i = 0; i < car.size(); ++i) {
+    const b2Transform xf = placedTransform(*car[i]);
+    for (b2Fixture* f = carBodies[i]->GetFixtureList(); f; f = f->GetNext()) {
+      if (f->IsSensor()) continue;
+      for (b2Body* b = world->GetBodyList(); b; b = b->GetNext()) {
+        if (b == spared || std::find(carBodies.begin(), carBodies.end(), b) != carBodies.end())
+          continue;
+        for (b2Fixture* g = b->GetFixtureList(); g; g = g->GetNext()) {
+          if (g->IsSensor() || !filter.ShouldCollide(f, g)) continue;
+          for (int cf = 0; cf < f->GetShape()->GetChildCount(); ++cf)
+            for (int cg = 0; cg < g->GetShape()->GetChildCount(); ++cg)
+              if (b2TestOverlap(f->GetShape(), cf, g->GetShape(), cg, xf, b->GetTransform()))
+                return true;
+        }
+      }
+    }
+  }
+  return false;
+}
+
 struct HazardRow {
   const char* kind;
-  int level;  // the first hazard the script meets on that level is of this kind
-  std::string script;
+  int level;  // a level whose course has one (the others are searched when it has none)
+  // The car comes down turned by this: 0 on its wheels, 90 nose first, 180 on its roof.
+  double turn;
+  const char* part;  // the part of the car that comes down on the hazard first
 };
 
+// The whole-canvas car, with a sticker standing up from the middle of its roof.
 class Hazards : public Courses, public ::testing::WithParamInterface<HazardRow> {
  protected:
-  void SetUp() override { start(false); }
+  void SetUp() override {
+    start(false);
+    const fs::path shapeFile = dir_ / "docs" / "trainShape_1";
+    nlohmann::json shape = nlohmann::json::parse(std::ifstream(shapeFile));
+    shape["head"]["paster"] = nlohmann::json::array(
+        {{{"name", "paster1"}, {"pos", {{"x", 0}, {"y", 130}}}, {"scale", 1}, {"rotation", 0}}});
+    std::ofstream(shapeFile) << shape.dump();
+  }
+
+  // The hazards of the course being driven, in course order, and their kinds.
+  static std::vector<std::pair<NVSprite*, std::string>> hazards() {
+    std::vector<NVSprite*> found;
+    std::vector<const NVSprite*> decks;
+    std::function<void(eng::DisplayObject&)> walk = [&](eng::DisplayObject& o) {
+      if (auto* s = dynamic_cast<NVSprite*>(&o)) {
+        if (o.fields.value("typeName", std::string()) == "danger") found.push_back(s);
+        if (s->pxSpriteName.value_or("") == "deck") decks.push_back(s);
+      }
+      if (auto* g = dynamic_cast<eng::Group*>(&o))
+        for (const eng::ObjectPtr& c : g->children()) walk(*c);
+    };
+    walk(eng::stage());
+    std::sort(found.begin(), found.end(), [](NVSprite* a, NVSprite* b) { return a->x < b->x; });
+    std::vector<std::pair<NVSprite*, std::string>> out;
+    for (NVSprite* s : found) out.push_back({s, hazardKind(*s, decks)});
+    return out;
+  }
+
+  // Enters the row's level, or else the first level with a hazard of the row's kind; that hazard.
+  NVSprite* courseWith(const HazardRow& row) {
+    std::vector<int> levels = {row.level};
+    for (int n = 1; n <= 12; ++n)
+      if (n != row.level) levels.push_back(n);
+    for (int level : levels) {
+      enter(level, kFullCar);
+      for (const auto& [hazard, kind] : hazards())
+        if (kind == row.kind) {
+          if (level != row.level)
+            std::printf("no %s on level %d; the one of level %d is touched\n", row.kind, row.level,
+                        level);
+          return hazard;
+        }
+    }
+    return nullptr;
+  }
+
+  // Sets the car, turned by `turn`, right above the hazard where nothing else is in its way (a
+  // drawbridge's deck may be down over its moat: then it waits for the deck to rise), falling.
+  bool dropCarOnto(const NVSprite& hazard, double turn) {
+    const std::vector<eng::DisplayObject*> car = carParts();
+    if (car.empty()) return false;
+    const std::vector<const eng::DisplayObject*> carView(car.begin(), car.end());
+    struct Place {
+      double x, y, rotation;
+    };
+    std::vector<Place> rest;
+    for (eng::DisplayObject* p : car) rest.push_back({p->x, p->y, p->rotation});
+    auto putBack = [&] {
+      for (size_t i = 0; i < car.size(); ++i) {
+        car[i]->x = rest[i].x;
+        car[i]->y = rest[i].y;
+        car[i]->rotation = rest[i].rotation;
+      }
+    };
+    for (int wait = 0; wait < 60 * 15; wait += 10) {
+      const eng::Box target = worldBox({&hazard});
+      const eng::Box atRest = worldBox(carView);
+      moveCar({0, 0}, turn, {(atRest.xMin + atRest.xMax) / 2, (atRest.yMin + atRest.yMax) / 2});
+      const eng::Box turned = worldBox(carView);
+      // Its lowest point a little above the hazard's top, as near its middle as there is room.
+      const double dy = target.yMin - 3 - turned.yMax;
+      const double middle = (target.xMin + target.xMax) / 2 - (turned.xMin + turned.xMax) / 2;
+      const double half = (target.xMax - target.xMin) / 2;
+      for (double off = 0; off <= half; off += 4) {
+        for (double dx : {middle + off, middle - off}) {
+          moveCar({dx, dy});
+          if (!carOverlapsSomething(car, hazard)) {
+            moveCar({0, 0}, 0, {}, {0, 120});
+            return true;
+          }
+          moveCar({-dx, -dy});
+        }
+      }
+      putBack();
+      frames(10);
+    }
+    return false;
+  }
 };
 
 TEST_P(Hazards, TouchingOneFailsTheRun) {
   const HazardRow& row = GetParam();
-  const Outcome o = drive(row.level, kFullCar, row.script, 0);
-  EXPECT_TRUE(o.failed) << o.describe();
-  const eng::DisplayObject* overlay = named("failOverlay");
-  ASSERT_NE(overlay, nullptr);
-  EXPECT_TRUE(overlay->isVisible) << "the fail overlay shows";
+  NVSprite* hazard = courseWith(row);
+  ASSERT_NE(hazard, nullptr) << "no course has a hazard of kind " << row.kind;
+  // What touched a hazard first, and which.
+  const eng::DisplayObject* touched = nullptr;
+  std::string by;
+  bool failedAtOnce = false;
+  eng::Subscription listening = eng::addGlobalCollisionListener([&](const eng::CollisionEvent& e) {
+    if (e.phase != eng::CollisionEvent::Began || touched || !e.target || !e.other) return;
+    for (const auto& [h, other] : {std::pair{e.target, e.other}, std::pair{e.other, e.target}}) {
+      if (h->fields.value("typeName", std::string()) != "danger") continue;
+      const std::string name = other->fields.value("typeName", std::string());
+      if (name.empty()) continue;  // the car's floor, or a piece of the course
+      touched = h.get();
+      by = name.rfind("wheel", 0) == 0 ? "wheel" : name;
+      failedAtOnce = Game->stoped;  // the hazard's own listener has heard this touch already
+    }
+  });
+  ASSERT_TRUE(dropCarOnto(*hazard, row.turn)) << "no room above the " << row.kind;
+  ASSERT_TRUE(framesUntil([] { return Game->stoped; }, 120))
+      << "the " << row.kind << " was not hit";
+  EXPECT_EQ(touched, hazard) << "another hazard was touched first";
+  EXPECT_EQ(by, row.part);
+  EXPECT_TRUE(failedAtOnce) << "touched by the " << by << " and the run went on";
+  EXPECT_TRUE(failed()) << "the run was won";
+  frames(6);
+  shot(std::string("hazard_") + row.kind + "_touched");
+  frames(54);  // the banner drops in
+  shot(std::string("hazard_") + row.kind + "_failed");
+  auto* fail = dynamic_cast<eng::Group*>(named("failOverlay"));
+  ASSERT_NE(fail, nullptr);
+  EXPECT_TRUE(fail->numChildren() > 0 && fail->at(0)->isVisible) << "the fail overlay shows";
+  EXPECT_EQ(winOverlay(), nullptr);
+  listening.cancel();
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, Hazards,
-                         ::testing::Values(HazardRow{"swinging_ball", 4,
-                                                     "down 1 380 250\nwait 8000\n"}),
-                         [](const auto& info) { return std::string(info.param.kind); });
+// One row a kind; between them the car's wheels, its body and a sticker each come down first.
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Kinds, Hazards, ::testing::Values(
+    HazardRow{"thorns", 2, 0, "wheel"},
+    HazardRow{"goo_pit", 3, 180, "paster"},
+    HazardRow{"swinging_ball", 4, 180, "paster"},
+    HazardRow{"turning_ball", 8, 0, "car"},
+    HazardRow{"moat", 9, 90, "car"}),
+    [](const auto& info) { return std::string(info.param.kind); });
+// clang-format on
 
 }  // namespace
