@@ -337,6 +337,9 @@ struct HazardRow {
   double turn;
   const char* part;  // the part of the car that comes down on the hazard first
 };
+void PrintTo(const HazardRow& row, std::ostream* os) {
+  *os << row.kind << " of level " << row.level << ", " << row.part << " first";
+}
 
 // The whole-canvas car, with a sticker standing up from the middle of its roof.
 class Hazards : public Courses, public ::testing::WithParamInterface<HazardRow> {
