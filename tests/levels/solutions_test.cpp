@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <numbers>
+#include <set>
 #include <sstream>
 
 #include "course_solution.h"
@@ -469,6 +470,18 @@ TEST_P(Hazards, TouchingOneFailsTheRun) {
   EXPECT_TRUE(fail->numChildren() > 0 && fail->at(0)->isVisible) << "the fail overlay shows";
   EXPECT_EQ(winOverlay(), nullptr);
   listening.cancel();
+}
+
+// A kind of hazard added to the level tool gets its row here.
+TEST_F(Hazards, EveryHazardOfTheCoursesIsOfAKindTouchedAbove) {
+  const std::set<std::string> kinds = {"thorns", "goo_pit", "swinging_ball", "turning_ball",
+                                       "moat"};
+  for (int level = 1; level <= 12; ++level) {
+    enter(level, kFullCar);
+    for (const auto& [hazard, kind] : hazards())
+      EXPECT_EQ(kinds.count(kind), 1u) << hazard->nvUniqueName << " of level " << level
+                                       << " is a hazard of a kind no row touches: " << kind;
+  }
 }
 
 // One row a kind; between them the car's wheels, its body and a sticker each come down first.
