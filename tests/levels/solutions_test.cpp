@@ -44,7 +44,7 @@ const std::vector<LevelRow> kSolvedLevels = {
     {9, {}},
     {10, {0, 1, 2}},
     {11, {0, 1, 2}},
-    {12, {}},
+    {12, {0, 1, 2}},
 };
 // clang-format on
 
