@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/course_bench.h"
 #include "engine/display/mask.h"
 #include "engine/display/snapshot.h"
 #include "engine/render/draw.h"
@@ -35,38 +36,6 @@ struct Engine {
   SDL_Renderer* sdl() const { return eng::rt().renderer->sdl; }
   bool ok = false;
 };
-
-// Waits until the renderer has finished the frame (llvmpipe draws lazily), then shows it.
-void finishFrame(SDL_Renderer* r) {
-  SDL_Rect one{0, 0, 1, 1};
-  uint32_t px = 0;
-  SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_RGBA32, &px, 4);
-  benchmark::DoNotOptimize(px);
-}
-
-std::string rendererName(SDL_Renderer* r) {
-  SDL_RendererInfo info{};
-  SDL_GetRendererInfo(r, &info);
-  return info.name ? info.name : "?";
-}
-
-void engineFrame() {
-  eng::drawFrame();
-  finishFrame(eng::rt().renderer->sdl);
-  eng::afterDrawFrame();
-}
-
-void plainBegin(SDL_Renderer* r) {
-  SDL_SetRenderTarget(r, nullptr);
-  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(r, 255, 255, 255, 255);
-  SDL_RenderClear(r);
-}
-
-void plainEnd(SDL_Renderer* r) {
-  finishFrame(r);
-  SDL_RenderPresent(r);
-}
 
 SDL_Color sdlColor(const eng::Color& c) {
   auto u = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
@@ -177,14 +146,14 @@ void objects2020(benchmark::State& state) {
   if (plain) mesh.collect(eng::stage());
   for (auto _ : state) {
     if (plain) {
-      plainBegin(e.sdl());
+      bench::plainBegin(e.sdl(), 255, 255, 255);
       mesh.draw(e.sdl());
-      plainEnd(e.sdl());
+      bench::plainEnd(e.sdl());
     } else {
-      engineFrame();
+      bench::engineFrame();
     }
   }
-  state.SetLabel(rendererName(e.sdl()));
+  state.SetLabel(bench::rendererName(e.sdl()));
 }
 
 // An oval grey picture, light inside.
@@ -225,10 +194,10 @@ void maskedGroup(benchmark::State& state) {
   int n = 0;
   for (auto _ : state) {
     if (mode == 1) g->at(0)->x = -140 + (n++ % 20);
-    engineFrame();
+    bench::engineFrame();
   }
   static const char* names[] = {"masked, still ", "masked, moving ", "unmasked "};
-  state.SetLabel(names[mode] + rendererName(e.sdl()));
+  state.SetLabel(names[mode] + bench::rendererName(e.sdl()));
 }
 
 // The plain loop: mode 0 copies the finished masked picture (what a still masked group needs at
@@ -255,16 +224,16 @@ void maskedGroupPlain(benchmark::State& state) {
   }
   g->removeSelf();
   for (auto _ : state) {
-    plainBegin(e.sdl());
+    bench::plainBegin(e.sdl(), 255, 255, 255);
     if (finished) {
       SDL_RenderCopy(e.sdl(), finished, nullptr, &dst);
     } else {
       mesh.draw(e.sdl());
     }
-    plainEnd(e.sdl());
+    bench::plainEnd(e.sdl());
   }
   if (finished) SDL_DestroyTexture(finished);
-  state.SetLabel((mode == 0 ? "finished picture " : "unmasked ") + rendererName(e.sdl()));
+  state.SetLabel((mode == 0 ? "finished picture " : "unmasked ") + bench::rendererName(e.sdl()));
 }
 
 // The painting canvas (460 x 270 units, two texels a unit) under the template's mask, with a fast
@@ -304,7 +273,7 @@ void paintCanvas(benchmark::State& state) {
                             snap->pixels->w, snap->pixels->h);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   } else {
-    engineFrame();  // the canvas takes its paint mask on its first frame
+    bench::engineFrame();  // the canvas takes its paint mask on its first frame
   }
   double t = 0;
   for (auto _ : state) {
@@ -313,7 +282,7 @@ void paintCanvas(benchmark::State& state) {
     t += kDabs;
     snap->invalidate();
     if (!plain) {
-      engineFrame();
+      bench::engineFrame();
       continue;
     }
     int x0 = std::max(0, int(std::floor((box.xMin + kW / 2) * 2)));
@@ -324,13 +293,13 @@ void paintCanvas(benchmark::State& state) {
     if (r.w > 0 && r.h > 0)
       SDL_UpdateTexture(tex, &r, &snap->pixels->rgba[size_t(y0) * snap->pixels->w + x0],
                         snap->pixels->w * 4);
-    plainBegin(e.sdl());
+    bench::plainBegin(e.sdl(), 255, 255, 255);
     SDL_RenderCopy(e.sdl(), tex, nullptr, &dst);
-    plainEnd(e.sdl());
+    bench::plainEnd(e.sdl());
   }
   if (tex) SDL_DestroyTexture(tex);
   if (plain) snap->removeSelf();
-  state.SetLabel(rendererName(e.sdl()));
+  state.SetLabel(bench::rendererName(e.sdl()));
 }
 
 void rendererArgs(benchmark::internal::Benchmark* b, std::vector<int64_t> firsts) {

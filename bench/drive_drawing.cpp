@@ -5,184 +5,54 @@
 // renderer.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <string>
+#include <memory>
 #include <vector>
 
-#include "engine/media/picture.h"
+#include "bench/course_bench.h"
 #include "engine/physics/physics.h"
 #include "engine/render/draw.h"
 #include "engine/render/render.h"
+#include "engine/runtime/events.h"
 #include "engine/runtime/internal.h"
 #include "engine/runtime/runtime.h"
-#include "game/globals.h"
-#include "game/levels/course.h"
-#include "game/norvale/helpers/nv_plist.h"
-#include "game/scene/data/game.h"
-#include "game/scene/helper/create_car.h"
-#include "game/scene/helper/image.h"
-
-using nlohmann::json;
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// The boundary cells of a car body with two windows, as the designer stores them.
-json bodyCells() {
-  json params = json::array();
-  auto in = [](int x, int y) {
-    double px = x + 5, py = y + 5;
-    bool body = px * px / (225.0 * 225) + py * py / (130.0 * 130) <= 1;
-    bool window = (px + 60) * (px + 60) / (80.0 * 80) + py * py / (50.0 * 50) <= 1 ||
-                  (px - 110) * (px - 110) + py * py <= 45 * 45;
-    return body && !window;
-  };
-  for (int x = -230; x < 230; x += 10)
-    for (int y = -140; y < 140; y += 10)
-      if (in(x, y) && !(in(x - 10, y) && in(x + 10, y) && in(x, y - 10) && in(x, y + 10)))
-        params.push_back({{"bounce", 0},
-                          {"isSensor", false},
-                          {"filter", {{"groupIndex", -1}}},
-                          {"shape", {x, y + 10, x, y, x + 10, y, x + 10, y + 10}}});
-  return params;
-}
-
-json design() {
-  json stickers = json::array();
-  for (int i = 0; i < 15; ++i) {
-    int n = 1 + i % 14;
-    json s = {{"name", "paster" + std::to_string(n)},
-              {"pos", {{"x", -180 + 26 * i}, {"y", (i % 3 - 1) * 50}}},
-              {"scale", 1},
-              {"rotation", 12 * i}};
-    if (n >= 5) s["animationName"] = "ani_paster" + std::to_string(n);
-    stickers.push_back(s);
-  }
-  json wheel = {{"width", 96}, {"height", 96}, {"offsetWheelRatio", 0.32}};
-  return {{"head",
-           {{"shapeMsg", {{"offsetX", 0}, {"offsetY", 0}, {"params", bodyCells()}}},
-            {"wheel1", wheel},
-            {"wheel2", wheel},
-            {"paster", stickers}}}};
-}
-
-json record() {
-  return {{"head",
-           {{"name", "g1"},
-            {"saveName", "head_1"},
-            {"wheel1", {{"name", "wheel2"}}},
-            {"wheel2", {{"name", "wheel2"}}}}}};
-}
-
-// The engine at 1280 x 720 with the game's pictures, and a driving run on the longest course,
-// driven for two seconds so the car stands on the road and the camera follows it.
+// A driving run on the longest course at 1280 x 720, driven for two seconds so the car stands on
+// the road and the camera follows it.
 struct Drive {
-  fs::path dir = fs::temp_directory_path() / ("grumbcar_bench_drive_" + std::to_string(::getpid()));
+  bench::BenchEngine engine;
+  std::unique_ptr<bench::DrivingRun> run;
   bool ok = false;
-  eng::GroupPtr view;
-  CameraPtr camera;
-  Course course;
-  CreateCar car;
 
-  explicit Drive(bool software) {
-    fs::remove_all(dir);
-    fs::create_directories(dir / "docs");
-    eng::RunOptions o;
-    o.headless = true;
-    o.softwareRenderer = software;
-    o.windowW = 1280;
-    o.windowH = 720;
-    o.resourceDir = GRUMBCAR_RES_DIR;
-    o.docsDir = (dir / "docs").string();
-    ok = eng::init(o);
+  explicit Drive(bool software) : engine("drive", options(software)) {
+    if (!engine.ok) return;
+    run = std::make_unique<bench::DrivingRun>(bench::longestGameLevel(), "",
+                                              bench::carDesign(bench::windowedBody()));
+    ok = run->course.ok();
     if (!ok) return;
-    nv_setPrintSink([](const std::string&) {});
-    Image = new ImageCatalogue();
-    Image->initImageSheetMsg();
-    Game = new GameState();
-    Game->init();
-    eng::physics::setGravity(0, 11);
-    eng::PixelImage body;
-    body.w = 460;
-    body.h = 270;
-    body.rgba.assign(size_t(body.w) * body.h, 0xff3060f0u);
-    eng::savePixelsPNG(body, (dir / "docs" / "head_1.png").string());
-    eng::setDrawingEnabled(false);
-    eng::physics::start();
-    int level = longestLevel();
-    view = eng::newGroup(&eng::stage());
-    camera = createView(3, view.get());
-    course = assembleCourse(level, nullptr);
-    ok = course.ok();
-    if (!ok) return;
-    placeMainLayers(course, *camera, {-100, 72});
-    placeGoalHouse(course, *camera);
-    car.create(record(), design(), 0, -68);
-    car.group->translate(-100, 72);
-    camera->add(car.group, 1);
-    camera->setFocus(car.head);
-    camera->setScale(0.6);
-    camera->track();
-    buildBackdrop(level, *camera, *view);
-    camera->toFront();
-    eng::Subscription follow = eng::addLateFrame([this](double) { camera->trackFocus(); });
-    eng::Subscription drive = eng::addEnterFrame([this](double) {
+    CameraPtr camera = run->camera;
+    CreateCar& car = run->car;
+    eng::Subscription follow = eng::addLateFrame([camera](double) { camera->trackFocus(); });
+    eng::Subscription drive = eng::addEnterFrame([&car](double) {
       for (const auto& w : {car.headWheel1, car.headWheel2})
         if (auto b = eng::bodyOf(*w)) b->applyTorque(800);
     });
     for (int i = 0; i < 120; ++i) eng::stepFrame();
     eng::setDrawingEnabled(true);
   }
-  ~Drive() {
-    if (ok || course.loaders.size()) {
-      car.destroyTrain();
-      removeCourse(course);
-    }
-    if (view) view->removeSelf();
-    eng::physics::stop();
-    delete Game;
-    Game = nullptr;
-    delete Image;
-    Image = nullptr;
-    eng::shutdown();
-    fs::remove_all(dir);
-  }
-  static int longestLevel() {
-    int best = 1;
-    double bestEnd = 0;
-    for (int n = 1; n <= 12; ++n) {
-      Course c = assembleCourse(n, nullptr);
-      if (c.ok()) {
-        eng::Box b = c.loaders.back()->mainLayer->contentBounds();
-        if (b.xMax > bestEnd) {
-          bestEnd = b.xMax;
-          best = n;
-        }
-      }
-      removeCourse(c);
-    }
-    return best;
+  static eng::RunOptions options(bool software) {
+    eng::RunOptions o;
+    o.softwareRenderer = software;
+    o.windowW = 1280;
+    o.windowH = 720;
+    return o;
   }
   SDL_Renderer* sdl() const { return eng::rt().renderer->sdl; }
 };
-
-// Waits until the renderer has finished the frame (llvmpipe draws lazily).
-void finishFrame(SDL_Renderer* r) {
-  SDL_Rect one{0, 0, 1, 1};
-  uint32_t px = 0;
-  SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_RGBA32, &px, 4);
-  benchmark::DoNotOptimize(px);
-}
-
-std::string rendererName(SDL_Renderer* r) {
-  SDL_RendererInfo info{};
-  SDL_GetRendererInfo(r, &info);
-  return info.name ? info.name : "?";
-}
 
 // Every picture the engine draws in this frame, in drawing order: texture, blend, device corners.
 struct Quad {
@@ -266,21 +136,16 @@ void drivingFrame(benchmark::State& state) {
   const int idx[6] = {0, 1, 2, 0, 2, 3};
   for (auto _ : state) {
     if (!plain) {
-      eng::drawFrame();
-      finishFrame(r);
-      eng::afterDrawFrame();
+      bench::engineFrame();
       ++frames;
       continue;
     }
-    SDL_SetRenderTarget(r, nullptr);
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
+    bench::plainBegin(r, 0, 0, 0);
     for (const Quad& q : quads) {
       SDL_SetTextureBlendMode(q.tex, q.blend);
       SDL_RenderGeometry(r, q.tex, q.v, 4, idx, 6);
     }
-    finishFrame(r);
-    SDL_RenderPresent(r);
+    bench::plainEnd(r);
   }
   if (plain) {
     state.counters["pictures"] = static_cast<double>(quads.size());
@@ -289,7 +154,7 @@ void drivingFrame(benchmark::State& state) {
     state.counters["draw_calls"] =
         static_cast<double>(eng::drawCallCount() - callsBefore) / std::max(frames, 1);
   }
-  state.SetLabel((plain ? "plain SDL " : "engine ") + rendererName(r));
+  state.SetLabel((plain ? "plain SDL " : "engine ") + bench::rendererName(r));
 }
 
 }  // namespace
