@@ -3,6 +3,7 @@
 #include "game/startup.h"
 
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -24,6 +25,7 @@
 #include "game/scene/data/game.h"
 #include "game/scene/data/init_car_msg.h"
 #include "game/scene/data/init_shape_msg.h"
+#include "game/scene/data/leftover_saves.h"
 #include "game/scene/data/use_info.h"
 #include "game/scene/draw.h"
 #include "game/scene/gallery.h"
@@ -82,6 +84,7 @@ void startGame() {
 
   context.saveData = std::make_unique<SaveData>();
   pointGlobalsIntoContext();
+  removeLeftoverSaves(std::time(nullptr));
 
   context.sound = std::make_unique<eng::SoundRegistry>();
   context.soundLoader = std::make_unique<SoundCatalogue>();

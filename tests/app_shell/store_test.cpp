@@ -1,9 +1,12 @@
 // The store: defaults on first launch, round trips, and never losing a file it cannot read.
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -11,6 +14,7 @@
 #include "engine/files/folders.h"
 #include "engine/runtime/runtime.h"
 #include "game/scene/data/data_manager.h"
+#include "game/scene/data/leftover_saves.h"
 #include "game/scene/data/use_info.h"
 
 namespace fs = std::filesystem;
@@ -210,4 +214,60 @@ TEST_F(StoreTest, UnreadableFileIsNeverReplaced) {
   fs::permissions(dir / "car_list.data", fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(read("car_list.data"), "[{\"id\":1}]");
   EXPECT_FALSE(fs::exists(dir / "car_list.data.damaged"));
+}
+
+TEST_F(StoreTest, OnlyTheStoresOwnOldTemporariesAreRemovedAtStart) {
+  const std::time_t now = std::time(nullptr);
+  fs::create_directory(dir / "outside");
+  write("outside/kept.png", "x");
+  struct Case {
+    const char* name;
+    const char* kind;  // "file", "link" (to a file outside), "folder", "big" (a sparse file)
+    std::time_t age;   // seconds before now it was last written
+    bool removed;
+  };
+  const Case cases[] = {
+      {"car_list.data.tmp", "file", 7200, true},
+      {"use.data.tmp", "file", 3600, true},
+      {"level_stars.data.tmp", "file", 90000, true},
+      {"train_12.png.tmp", "file", 7200, true},
+      {"train_12_s.png.tmp", "file", 7200, true},
+      {"head_12.png.tmp", "file", 7200, true},
+      {"trainShape_12.tmp", "file", 7200, true},
+      {"trainShape_13.tmp", "file", 30, false},   // another game on this folder is saving it
+      {"head_14.png.tmp", "file", -7200, false},  // written "later" than now: age unknown
+      {"head_15.png.tmp", "link", 7200, false},
+      {"head_16.png.tmp", "folder", 7200, false},
+      {"train_17.png.tmp", "big", 7200, false},
+      {"car_list.data", "file", 7200, false},
+      {"trainShape_12", "file", 7200, false},
+      {"car_list.data.damaged.tmp", "file", 7200, false},
+      {"train_x.png.tmp", "file", 7200, false},
+      {"train_18_t.png.tmp", "file", 7200, false},
+      {"notes.tmp", "file", 7200, false},
+      {".tmp", "file", 7200, false},
+  };
+  for (const Case& c : cases) {
+    const fs::path p = dir / c.name;
+    const std::string kind = c.kind;
+    if (kind == "file") write(c.name, "{}");
+    if (kind == "link") fs::create_symlink(dir / "outside" / "kept.png", p);
+    if (kind == "folder") fs::create_directory(p);
+    if (kind == "big") {
+      write(c.name, "");
+      fs::resize_file(p, (64u << 20));
+    }
+    const timespec times[2] = {{now - c.age, 0}, {now - c.age, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << c.name;
+  }
+  out.clear();
+  EXPECT_EQ(removeLeftoverSaves(now), 7);
+  EXPECT_EQ(out, "Removed 7 unfinished saves left by an earlier run\n");
+  for (const Case& c : cases) {
+    EXPECT_EQ(fs::exists(fs::symlink_status(dir / c.name)), !c.removed) << c.name;
+  }
+  EXPECT_EQ(read("outside/kept.png"), "x");
+  out.clear();
+  EXPECT_EQ(removeLeftoverSaves(now), 0);
+  EXPECT_EQ(out, "");
 }

@@ -46,7 +46,7 @@ void syncFolderOf(const std::string& path) {
 }
 
 bool writeDurably(const std::string& path, const std::string& text, size_t maxBytes) {
-  const std::string tmp = path + ".tmp";
+  const std::string tmp = path + kTemporarySuffix;
   // Whatever is at the name must be a plain file the game may replace, never a link it would
   // write through or a folder.
   if (!eng::replaceable(path, maxBytes) || !eng::replaceable(tmp, maxBytes)) return false;

@@ -7,6 +7,9 @@
 
 #include "engine/files/folders.h"
 
+// A save is written to NAME + this first and renamed over NAME when whole.
+inline constexpr char kTemporarySuffix[] = ".tmp";
+
 class SaveData {
  public:
   // Prints "File found: NAME" or "File dos not exist: NAME".
