@@ -102,6 +102,9 @@ SDL_Surface* decodePngBytes(const std::string& bytes, std::string* why) {
     return fail("out of memory");
   }
   png_set_read_fn(png, &src, readBytes);
+  // No part of a picture needs more memory than the whole file: larger chunk lengths, or text
+  // and colour profiles that unpack to more, are damage (or an attack), not a picture.
+  png_set_chunk_malloc_max(png, bytes.size());
   std::vector<png_bytep> rows(size_t(h > 0 ? h : 0));
   SDL_Surface* s = w > 0 && h > 0 ? decodeInto(png, info, rows.data(), w, h) : nullptr;
   png_destroy_read_struct(&png, &info, nullptr);
