@@ -11,6 +11,7 @@
 #include "engine/runtime/transition.h"
 #include "game/globals.h"
 #include "game/libs/counter.h"
+#include "game/libs/helper.h"
 #include "game/scene/data/car_files.h"
 #include "game/scene/data/data_manager.h"
 #include "game/scene/helper/film_grain.h"
@@ -28,7 +29,7 @@ class GalleryScene : public eng::Scene {
   void create(const nlohmann::json&) override {
     timers_ = createTimerRecord();
     eng::ObjectPtr bkg = menuPicture("scene_bkg", *view);
-    stretchTo(*bkg, realW, realH);
+    sizeTo(*bkg, realW, realH);
     bkg->x = centerX;
     bkg->y = centerY;
 

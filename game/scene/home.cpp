@@ -11,6 +11,7 @@
 #include "engine/runtime/runtime.h"
 #include "game/globals.h"
 #include "game/libs/counter.h"
+#include "game/libs/helper.h"
 #include "game/scene/data/data_manager.h"
 #include "game/scene/data/game.h"
 #include "game/scene/data/parents_site.h"
@@ -59,7 +60,7 @@ class HomeScene : public eng::Scene {
     eng::physics::setGravity(0, 32.34);
 
     eng::ObjectPtr fast = menuPicture("scene_fast_bkg", *view);
-    stretchTo(*fast, realW, realH);
+    sizeTo(*fast, realW, realH);
     fast->x = centerX;
     fast->y = centerY;
 
@@ -114,7 +115,7 @@ class HomeScene : public eng::Scene {
 
     grain_ = addFilmGrain(*view, timers_).group;
     frame_ = menuPicture("bkg_frame", *view);
-    stretchTo(*frame_, realW, realH);
+    sizeTo(*frame_, realW, realH);
     frame_->x = centerX;
     frame_->y = centerY;
 

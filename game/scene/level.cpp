@@ -9,6 +9,7 @@
 #include "engine/runtime/timers.h"
 #include "game/globals.h"
 #include "game/libs/counter.h"
+#include "game/libs/helper.h"
 #include "game/libs/layout.h"
 #include "game/scene/data/data_manager.h"
 #include "game/scene/helper/film_grain.h"
@@ -63,7 +64,7 @@ class LevelScene : public eng::Scene {
     stars_ = loaded && loaded->is_array() ? *loaded : nlohmann::json::array();
 
     eng::ObjectPtr bkg = menuPicture("scene_bkg", *view);
-    stretchTo(*bkg, realW, realH);
+    sizeTo(*bkg, realW, realH);
     bkg->x = centerX;
     bkg->y = centerY;
 

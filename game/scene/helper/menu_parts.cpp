@@ -8,6 +8,7 @@
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/timers.h"
 #include "game/globals.h"
+#include "game/libs/helper.h"
 #include "game/scene/helper/image.h"
 
 eng::ObjectPtr menuPicture(const std::string& key, eng::Group& into) {
@@ -20,14 +21,6 @@ eng::ObjectPtr menuPicture(const std::string& key, eng::Group& into) {
   return o;
 }
 
-void stretchTo(eng::DisplayObject& o, double w, double h) {
-  const eng::Box b = o.localBounds();
-  if (b.width() > 0 && b.height() > 0) {
-    o.xScale = w / b.width();
-    o.yScale = h / b.height();
-  }
-}
-
 double shownWidth(const eng::DisplayObject& o) {
   return o.localBounds().width() * std::abs(o.xScale);
 }
@@ -37,7 +30,7 @@ double shownHeight(const eng::DisplayObject& o) {
 
 eng::ObjectPtr addFrame(eng::Group& into) {
   eng::ObjectPtr f = menuPicture("bkg_frame", into);
-  stretchTo(*f, realW, realH);
+  sizeTo(*f, realW, realH);
   f->x = centerX;
   f->y = centerY;
   return f;
@@ -83,12 +76,12 @@ PageDots addPageDots(eng::Group& into, int pages, double y) {
   d.row->name = "page_dots";
   for (int i = 0; i < pages; ++i) {
     eng::ObjectPtr w = menuPicture("dot_white", *d.row);
-    stretchTo(*w, 12, 12);
+    sizeTo(*w, 12, 12);
     w->x = 20.0 * i;
     d.frame.push_back(w);
   }
   d.dot = menuPicture("dot_black", *d.row);
-  stretchTo(*d.dot, 12, 12);
+  sizeTo(*d.dot, 12, 12);
   const double width = d.row->localBounds().width();
   d.row->x = centerX - width / 2;
   d.row->y = y;

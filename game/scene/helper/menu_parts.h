@@ -11,7 +11,6 @@
 // A catalogue picture inserted into `into`; a small plain rectangle named after the key when the
 // catalogue has none, so a screen is never short of a part.
 eng::ObjectPtr menuPicture(const std::string& key, eng::Group& into);
-void stretchTo(eng::DisplayObject& o, double w, double h);
 double shownWidth(const eng::DisplayObject& o);
 double shownHeight(const eng::DisplayObject& o);
 
