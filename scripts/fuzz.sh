@@ -48,13 +48,12 @@ GRUMBCAR_FUZZ_TARGET=car build/fuzz/tests/fuzz/reader_fuzz -max_total_time=10 -m
 picture_corpus=build/fuzz/picture_corpus
 mkdir -p "$picture_corpus"
 cp "${small_pngs[@]:0:4}" "$picture_corpus/"
-# The PNG library warns about every odd chunk on the error stream: that goes to a log, shown when
-# the run fails.
+# The fuzzer's report goes to a log, shown when the run fails.
 if ! GRUMBCAR_FUZZ_TARGET=picture build/fuzz/tests/fuzz/reader_fuzz -max_total_time=10 \
   -max_len=16384 -malloc_limit_mb=200 -print_final_stats=1 -close_fd_mask=1 \
   -artifact_prefix=build/fuzz/crashes/picture- -dict=tests/fuzz/png.dict "$picture_corpus" \
   2>build/fuzz/picture_fuzz.log; then
-  grep -v '^libpng' build/fuzz/picture_fuzz.log | tail -n 60
+  tail -n 60 build/fuzz/picture_fuzz.log
   exit 1
 fi
 grep '^stat::' build/fuzz/picture_fuzz.log
