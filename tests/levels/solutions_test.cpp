@@ -33,10 +33,10 @@ struct LevelRow {
 // clang-format off
 const std::vector<LevelRow> kSolvedLevels = {
     {1, {0, 1, 2}},
-    {2, {1, 2}},  // the full-body car stalls on its back after a jump
+    {2, {0, 1, 2}},
     {3, {0, 1, 2}},
+    {4, {0, 1, 2}},
     // The full-body car rears up at full speed and ends on its back after the seesaw or a bridge.
-    {4, {1, 2}},
     {5, {1, 2}},
     {6, {1, 2}},
     {7, {1, 2}},
