@@ -36,10 +36,9 @@ const std::vector<LevelRow> kSolvedLevels = {
     {2, {0, 1, 2}},
     {3, {0, 1, 2}},
     {4, {0, 1, 2}},
-    // The full-body car rears up at full speed and ends on its back after the seesaw or a bridge.
-    {5, {1, 2}},
-    {6, {1, 2}},
-    {7, {1, 2}},
+    {5, {0, 1, 2}},
+    {6, {0, 1, 2}},
+    {7, {0, 1, 2}},
     {8, {0, 1, 2}},
     {9, {0, 1, 2}},
     {10, {0, 1, 2}},
