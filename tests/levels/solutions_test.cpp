@@ -4,6 +4,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -252,6 +253,38 @@ INSTANTIATE_TEST_SUITE_P(Designs, ReferenceCars, ::testing::Values(0, 1, 2), [](
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
   return name;
 });
+
+// A car that ends on its roof is righted with the turn button and drives on.
+class TippedOver : public Courses {
+ protected:
+  void SetUp() override { start(true); }
+};
+
+TEST_F(TippedOver, TheTurnButtonPutsTheFullBodyCarBackOnItsWheels) {
+  // Held forward from the start of level 4 (past the first swinging ball), the full-body car
+  // meets the first bridge at full speed, goes over and comes to rest on its roof beyond it.
+  const Outcome o =
+      drive(4, kFullCar + 1, "wait 1600\ndown 1 380 250\nwait 15400\nup 1 380 250\n", 0);
+  ASSERT_FALSE(o.won || o.failed) << o.describe();
+  eng::DisplayObject* car = part("car");
+  ASSERT_NE(car, nullptr);
+  auto upright = [car] { return std::cos(car->rotation * std::numbers::pi / 180); };
+  frames(60);
+  ASSERT_LT(upright(), -0.7) << "on its roof, turned " << car->rotation;
+  ASSERT_NEAR(car->x, o.carX, 5) << "at rest";
+  const eng::Point turn = centreOf(*named("turnButton"));
+  eng::injectTouch(eng::Phase::Began, 2, turn.x, turn.y);
+  frames(18);
+  eng::injectTouch(eng::Phase::Ended, 2, turn.x, turn.y);
+  frames(90);
+  eng::injectTouch(eng::Phase::Began, 1, 380, 250);
+  // The kick throws this heavy car high and back along the road before it lands on its wheels.
+  frames(60 * 20);
+  eng::injectTouch(eng::Phase::Ended, 1, 380, 250);
+  EXPECT_FALSE(failed());
+  EXPECT_GT(upright(), 0.8) << "turned " << car->rotation;
+  EXPECT_GT(car->x, o.carX + 2000) << "driven on";
+}
 
 // ---- Each kind of hazard the level tool lays, touched by a car dropped onto it.
 
