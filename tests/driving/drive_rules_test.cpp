@@ -61,12 +61,16 @@ TEST(BestStars, OnlyGrowAndZeroOpensTheNextLevel) {
   EXPECT_EQ(broken, nlohmann::json::array({2}));
 }
 
-TEST(TurnImpulse, KicksAgainstTheTiltOnly) {
+TEST(TurnImpulse, KicksTowardsUprightTheShortWay) {
   struct Case {
     double rotation, expected;
   };
-  for (const Case& c : {Case{0, 0}, Case{360, 0}, Case{-720, 0}, Case{-30, 500}, Case{30, -500},
-                        Case{390, -500}, Case{-350, 500}}) {
+  // A car that has spun round (350 leans 10 the other way, -350 leans 10 forwards) is kicked the
+  // short way back; on its back (180, -180) it is kicked one fixed way.
+  for (const Case& c :
+       {Case{0, 0}, Case{360, 0}, Case{-720, 0}, Case{-30, 500}, Case{30, -500}, Case{390, -500},
+        Case{350, 500}, Case{-350, -500}, Case{400, -500}, Case{-400, 500}, Case{180, -500},
+        Case{-180, -500}, Case{540, -500}, Case{179, -500}, Case{181, 500}, Case{0.5, -500}}) {
     EXPECT_EQ(turnImpulse(c.rotation, 500), c.expected) << "rotation " << c.rotation;
   }
 }

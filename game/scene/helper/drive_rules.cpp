@@ -95,8 +95,16 @@ bool storeBestStars(nlohmann::json& levelStars, int level, int stars) {
   return true;
 }
 
+double leanOf(double rotation) {
+  double lean = std::fmod(rotation, 360.0);
+  if (lean > 180) lean -= 360;
+  if (lean <= -180) lean += 360;
+  return lean;
+}
+
 double turnImpulse(double floorRotation, double impulse) {
-  double turned = std::fmod(std::fabs(floorRotation), 360.0);
-  if (turned == 0) return 0;
-  return floorRotation > 0 ? -impulse : impulse;
+  // The lean, not the raw total: a car that has spun round once is kicked the short way back.
+  const double lean = leanOf(floorRotation);
+  if (lean == 0) return 0;
+  return lean > 0 ? -impulse : impulse;
 }

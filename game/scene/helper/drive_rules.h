@@ -56,6 +56,9 @@ class RunState {
 // levels out of turn) become 0. Returns whether the list changed.
 bool storeBestStars(nlohmann::json& levelStars, int level, int stars);
 
+// How far a rotation in degrees leans from upright, in (-180, 180]: 350 leans -10, 400 leans 40.
+double leanOf(double rotation);
+
 // The angular impulse of the turn button for the floor's rotation: none when the floor is upright
-// (rotation a whole number of turns), against the tilt otherwise.
+// (rotation a whole number of turns), otherwise towards upright the short way round.
 double turnImpulse(double floorRotation, double impulse);
