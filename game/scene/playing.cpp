@@ -2,11 +2,14 @@
 // one outcome; whatever happens after it (collisions, touches, keys) changes nothing.
 #include "game/scene/playing.h"
 
+#include <box2d/box2d.h>
+
 #include <cmath>
 #include <cstdio>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio.h"
 #include "engine/display/sprite.h"
@@ -62,6 +65,29 @@ void loopUnlessPlaying(int sound, double fadeinMs) {
 
 void stopSound(int sound) {
   if (mySoundLoader) mySoundLoader->stop(sound);
+}
+
+double massOf(const std::vector<eng::BodyPtr>& bodies) {
+  double mass = 0;
+  for (const eng::BodyPtr& b : bodies) mass += b->mass();
+  return mass;
+}
+
+// The bodies' rotational inertia as one rigid whole about their common centre of mass, kg m^2.
+double inertiaOf(const std::vector<eng::BodyPtr>& bodies) {
+  const double mass = massOf(bodies);
+  if (mass <= 0) return 0;
+  b2Vec2 centre(0, 0);
+  for (const eng::BodyPtr& b : bodies) centre += b->b2()->GetMass() * b->b2()->GetWorldCenter();
+  centre *= static_cast<float>(1 / mass);
+  double inertia = 0;
+  for (const eng::BodyPtr& b : bodies) {
+    const b2Body& body = *b->b2();
+    // GetInertia is about the body's origin; move it to its own centre, then to the common one.
+    const double own = body.GetInertia() - body.GetMass() * body.GetLocalCenter().LengthSquared();
+    inertia += own + body.GetMass() * (body.GetWorldCenter() - centre).LengthSquared();
+  }
+  return inertia;
 }
 
 bool musicOn() { return GameInfo.is_object() && GameInfo.value("isMusic", true); }
@@ -133,7 +159,8 @@ class PlayingScene : public eng::Scene {
   std::shared_ptr<WinOverlay> win_;
   int stars_ = 0;
   int musicId_ = 0;
-  double impulse_ = 0;
+  double impulse_ = 0, inertia_ = 0;
+  int turnTries_ = 0;  // presses in a row that found the car still tipped
   bool canTurn_ = false;
   bool isColliedDanger_ = false;
   bool tornDown_ = false;
@@ -242,6 +269,7 @@ bool PlayingScene::buildCar() {
   for (const eng::ObjectPtr& p : car_.pasterList) p->fields["typeName"] = "paster";
   isColliedDanger_ = false;
   canTurn_ = false;
+  turnTries_ = 0;
   group->translate(focusPos_.x, focusPos_.y);
   camera_->add(group, 1);
   return true;
@@ -284,14 +312,15 @@ void PlayingScene::buildButtons() {
   openMusicButton_->isVisible = !musicOn();
   closeMusicButton_->isVisible = musicOn();
 
-  double mass = 0;
+  std::vector<eng::BodyPtr> bodies;
   for (const eng::ObjectPtr& part : {car_.head, car_.headFloor, car_.headWheel1, car_.headWheel2}) {
-    if (auto b = part ? eng::bodyOf(*part) : nullptr) mass += b->mass();
+    if (auto b = part ? eng::bodyOf(*part) : nullptr) bodies.push_back(b);
   }
   for (const eng::ObjectPtr& p : car_.pasterList) {
-    if (auto b = eng::bodyOf(*p)) mass += b->mass();
+    if (auto b = eng::bodyOf(*p)) bodies.push_back(b);
   }
-  impulse_ = std::floor(mass) * 500;
+  impulse_ = std::floor(massOf(bodies)) * 500;
+  inertia_ = inertiaOf(bodies);
 
   ButtonOptions turnOpts;
   turnOpts.default_ = "turn";
@@ -429,8 +458,11 @@ void PlayingScene::pressTurn() {
   if (canTurn_ || !running()) return;
   canTurn_ = true;
   auto floor = car_.headFloor ? eng::bodyOf(*car_.headFloor) : nullptr;
-  const double kick = turnImpulse(car_.headFloor ? car_.headFloor->rotation : 0, impulse_);
+  const double rotation = car_.headFloor ? car_.headFloor->rotation : 0;
+  if (std::fabs(leanOf(rotation)) < 45) turnTries_ = 0;
+  const double kick = turnImpulse(rotation, turnKickSize(impulse_, inertia_, turnTries_));
   if (floor && kick != 0) floor->applyAngularImpulse(kick);
+  if (kick != 0) ++turnTries_;
 }
 
 void PlayingScene::releaseTurn() {

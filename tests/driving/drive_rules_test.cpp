@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "game/scene/data/game.h"
@@ -72,6 +74,22 @@ TEST(TurnImpulse, KicksTowardsUprightTheShortWay) {
         Case{350, 500}, Case{-350, -500}, Case{400, -500}, Case{-400, 500}, Case{180, -500},
         Case{-180, -500}, Case{540, -500}, Case{179, -500}, Case{181, 500}, Case{0.5, -500}}) {
     EXPECT_EQ(turnImpulse(c.rotation, 500), c.expected) << "rotation " << c.rotation;
+  }
+}
+
+TEST(TurnKickSize, SpinsTheCarGentlyFirstAndHarderWhileItStaysTipped) {
+  struct Case {
+    double rule, inertia;
+    int tries;
+    double spin;  // degrees per second the kick gives the whole car
+  };
+  for (const Case& c :
+       {Case{28500, 98, 0, 800}, Case{28500, 98, 1, 1600}, Case{28500, 98, 4, 12800},
+        Case{28500, 98, 9, 12800}, Case{500, 98, 0, 500 / 98.0 * 180 / std::numbers::pi},
+        Case{0, 2, 0, 800}, Case{0, 2, 6, 12800}}) {
+    EXPECT_NEAR(turnKickSize(c.rule, c.inertia, c.tries) / c.inertia * 180 / std::numbers::pi,
+                c.spin, 1e-6)
+        << "rule " << c.rule << " tries " << c.tries;
   }
 }
 

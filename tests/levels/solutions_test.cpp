@@ -273,17 +273,68 @@ TEST_F(TippedOver, TheTurnButtonPutsTheFullBodyCarBackOnItsWheels) {
   ASSERT_LT(upright(), -0.7) << "on its roof, turned " << car->rotation;
   ASSERT_NEAR(car->x, o.carX, 5) << "at rest";
   const eng::Point turn = centreOf(*named("turnButton"));
-  eng::injectTouch(eng::Phase::Began, 2, turn.x, turn.y);
-  frames(18);
-  eng::injectTouch(eng::Phase::Ended, 2, turn.x, turn.y);
-  frames(90);
+  for (int presses = 0; presses < 8 && upright() < 0.8; ++presses) {
+    eng::injectTouch(eng::Phase::Began, 2, turn.x, turn.y);
+    frames(18);
+    eng::injectTouch(eng::Phase::Ended, 2, turn.x, turn.y);
+    frames(90);
+  }
+  // Wedged on its roof, it needs the stronger kicks of a few presses in a row.
+  ASSERT_GT(upright(), 0.8) << "turned " << car->rotation;
+  EXPECT_NEAR(car->x, o.carX, 1500) << "righted near where it lay";
   eng::injectTouch(eng::Phase::Began, 1, 380, 250);
-  // The kick throws this heavy car high and back along the road before it lands on its wheels.
   frames(60 * 20);
   eng::injectTouch(eng::Phase::Ended, 1, 380, 250);
   EXPECT_FALSE(failed());
-  EXPECT_GT(upright(), 0.8) << "turned " << car->rotation;
   EXPECT_GT(car->x, o.carX + 2000) << "driven on";
+}
+
+// Every car, set down on its back on the level road at the start of level 1, is
+// rolled back onto its wheels by a few presses of the turn button, 1 s apart, where it lay:
+// the kick rights it without throwing it.
+TEST_F(TippedOver, TheTurnButtonRightsEveryCarWhereItLies) {
+  struct Case {
+    int car;
+    double turn;
+  };
+  std::vector<Case> cases;
+  for (int car = kFullCar; car <= kFullCar + 3; ++car)
+    for (double turn : {180.0}) cases.push_back({car, turn});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "car " << c.car << " turned " << c.turn);
+    enter(1, c.car);
+    frames(60);
+    eng::DisplayObject* car = part("car");
+    ASSERT_NE(car, nullptr);
+    moveCar({0, -300}, c.turn, {car->x, car->y});
+    frames(180);
+    auto upright = [car] { return std::cos(car->rotation * std::numbers::pi / 180); };
+    const double x0 = car->x, y0 = car->y;
+    ASSERT_LT(upright(), 0.3) << "tipped, turned " << car->rotation;
+    const eng::Point turn = centreOf(*named("turnButton"));
+    double highest = 0, farthest = 0, fastest = 0;
+    int presses = 0;
+    for (; presses < 5 && upright() < 0.9; ++presses) {
+      eng::injectTouch(eng::Phase::Began, 2, turn.x, turn.y);
+      frames(2);
+      eng::injectTouch(eng::Phase::Ended, 2, turn.x, turn.y);
+      for (int f = 0; f < 70; ++f) {
+        frames(1);
+        highest = std::max(highest, y0 - car->y);
+        farthest = std::max(farthest, std::fabs(car->x - x0));
+        fastest = std::max(fastest, std::fabs(eng::bodyOf(*car)->angularVelocity()));
+      }
+      frames(60);
+    }
+    std::printf(
+        "car %d turned %g: %d presses, fastest spin %.0f deg/s, up %.0f, along %.0f, "
+        "ends turned %.0f\n",
+        c.car, c.turn, presses, fastest, highest, farthest, car->rotation);
+    EXPECT_GT(upright(), 0.9) << "turned " << car->rotation;
+    EXPECT_LT(highest, 300);
+    EXPECT_LT(farthest, 600);
+    EXPECT_FALSE(failed());
+  }
 }
 
 // ---- Each kind of hazard the level tool lays, touched by a car dropped onto it.

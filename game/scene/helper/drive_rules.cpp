@@ -2,7 +2,9 @@
 // time lost to pauses.
 #include "game/scene/helper/drive_rules.h"
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "game/scene/data/game.h"
 
@@ -93,6 +95,13 @@ bool storeBestStars(nlohmann::json& levelStars, int level, int stars) {
   while (levelStars.size() < index) levelStars.push_back(0);
   levelStars.push_back(stars);
   return true;
+}
+
+double turnKickSize(double ruleImpulse, double carInertia, int tries) {
+  const double spin = kTurnSpin * std::pow(2.0, std::clamp(tries, 0, kTurnDoublings));
+  const double righting = carInertia * spin * std::numbers::pi / 180;
+  if (ruleImpulse <= 0) return righting;
+  return std::min(ruleImpulse, righting);
 }
 
 double leanOf(double rotation) {

@@ -56,6 +56,19 @@ class RunState {
 // levels out of turn) become 0. Returns whether the list changed.
 bool storeBestStars(nlohmann::json& levelStars, int level, int stars);
 
+// How fast the turn kick may spin a whole car, in degrees per second: enough to roll it off its
+// back onto its wheels on level ground, not so much that it is thrown along the course. A car
+// still tipped at the next press (wedged, or on its nose) gets twice the spin, up to
+// kTurnDoublings times.
+constexpr double kTurnSpin = 800;
+constexpr int kTurnDoublings = 4;
+
+// The size of the turn kick for a car, at its `tries`-th press in a row without being righted:
+// `ruleImpulse` (from the car's mass), but never more than spins the whole car (rotational
+// inertia `carInertia`, kg m^2, about its centre of mass) at the spin for those tries; a car too
+// light for any `ruleImpulse` gets that spin all the same.
+double turnKickSize(double ruleImpulse, double carInertia, int tries);
+
 // How far a rotation in degrees leans from upright, in (-180, 180]: 350 leans -10, 400 leans 40.
 double leanOf(double rotation);
 
