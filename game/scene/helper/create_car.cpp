@@ -311,6 +311,19 @@ std::vector<eng::FixtureDef> stickerFixtures(const std::vector<double>& outline,
   return out;
 }
 
+// The cells that are plain boxes become runs to be joined; any other shape goes to `others`.
+std::vector<Run> boxRuns(std::vector<BodyCell> cells, std::vector<BodyCell>& others) {
+  std::vector<Run> runs;
+  for (BodyCell& c : cells) {
+    eng::Box b;
+    if (asRect(c.shape, &b))
+      runs.push_back({b, c.bounce, c.isSensor, c.filter});
+    else
+      others.push_back(std::move(c));
+  }
+  return runs;
+}
+
 }  // namespace
 
 std::vector<BodyCell> readBodyCells(json& params, double offsetX, double offsetY, int* skipped) {
@@ -349,14 +362,7 @@ std::vector<BodyCell> readBodyCells(json& params, double offsetX, double offsetY
 
 std::vector<BodyCell> joinCells(std::vector<BodyCell> cells) {
   std::vector<BodyCell> out;
-  std::vector<Run> runs;
-  for (BodyCell& c : cells) {
-    eng::Box b;
-    if (asRect(c.shape, &b))
-      runs.push_back({b, c.bounce, c.isSensor, c.filter});
-    else
-      out.push_back(std::move(c));
-  }
+  std::vector<Run> runs = boxRuns(std::move(cells), out);
   runs = joinAlong(joinAlong(std::move(runs), true), false);
   for (const Run& r : runs) out.push_back({rectShape(r.box), r.bounce, r.isSensor, r.filter});
   return out;
@@ -364,14 +370,7 @@ std::vector<BodyCell> joinCells(std::vector<BodyCell> cells) {
 
 std::vector<BodyCell> joinSlantedStrokes(std::vector<BodyCell> boxes) {
   std::vector<BodyCell> out;
-  std::vector<Run> runs;
-  for (BodyCell& c : boxes) {
-    eng::Box b;
-    if (asRect(c.shape, &b))
-      runs.push_back({b, c.bounce, c.isSensor, c.filter});
-    else
-      out.push_back(std::move(c));
-  }
+  std::vector<Run> runs = boxRuns(std::move(boxes), out);
   for (bool rows : {true, false}) {
     std::vector<Run> rest;
     for (BodyCell& c : slantStrokes(runs, rows, rest)) out.push_back(std::move(c));
