@@ -1020,6 +1020,29 @@ void Body::setAngularVelocity(double degPerSec) {
     b2_->SetAngularVelocity(static_cast<float>(tame(degPerSec, 1e9) / kDeg));
 }
 double Body::mass() const { return b2_ ? b2_->GetMass() : 0; }
+
+double rotationalInertia(const std::vector<BodyPtr>& bodies) {
+  double mass = 0;
+  b2Vec2 centre(0, 0);
+  for (const BodyPtr& b : bodies) {
+    if (const b2Body* body = b ? b->b2() : nullptr) {
+      mass += body->GetMass();
+      centre += body->GetMass() * body->GetWorldCenter();
+    }
+  }
+  if (mass <= 0) return 0;
+  centre *= static_cast<float>(1 / mass);
+  double inertia = 0;
+  for (const BodyPtr& b : bodies) {
+    const b2Body* body = b ? b->b2() : nullptr;
+    if (!body) continue;
+    // GetInertia is about the body's origin; move it to its own centre, then to the common one.
+    const double own =
+        body->GetInertia() - body->GetMass() * body->GetLocalCenter().LengthSquared();
+    inertia += own + body->GetMass() * (body->GetWorldCenter() - centre).LengthSquared();
+  }
+  return inertia;
+}
 Point Body::worldCenter() const { return b2_ ? fromB2(b2_->GetWorldCenter()) : Point{}; }
 
 void Body::applyTorque(double t) {

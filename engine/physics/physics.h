@@ -197,6 +197,9 @@ BodyPtr addBody(DisplayObject& obj, const BodyDef& def, const std::vector<Fixtur
 BodyPtr addBody(DisplayObject& obj, BodyType type, const std::vector<FixtureDef>& fixtures = {});
 BodyPtr bodyOf(const DisplayObject& obj);  // nothing when the object has no live body
 void removeBody(DisplayObject& obj);
+// The bodies' rotational inertia as one rigid whole about their common centre of mass, kg m^2;
+// inert handles count for nothing.
+double rotationalInertia(const std::vector<BodyPtr>& bodies);
 
 // Listeners of one object's collisions; they go with the object when it is removed, and, like
 // every listener (engine/runtime/subscription.h), with the scene that added them. Events are

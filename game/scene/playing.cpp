@@ -2,8 +2,6 @@
 // one outcome; whatever happens after it (collisions, touches, keys) changes nothing.
 #include "game/scene/playing.h"
 
-#include <box2d/box2d.h>
-
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -71,23 +69,6 @@ double massOf(const std::vector<eng::BodyPtr>& bodies) {
   double mass = 0;
   for (const eng::BodyPtr& b : bodies) mass += b->mass();
   return mass;
-}
-
-// The bodies' rotational inertia as one rigid whole about their common centre of mass, kg m^2.
-double inertiaOf(const std::vector<eng::BodyPtr>& bodies) {
-  const double mass = massOf(bodies);
-  if (mass <= 0) return 0;
-  b2Vec2 centre(0, 0);
-  for (const eng::BodyPtr& b : bodies) centre += b->b2()->GetMass() * b->b2()->GetWorldCenter();
-  centre *= static_cast<float>(1 / mass);
-  double inertia = 0;
-  for (const eng::BodyPtr& b : bodies) {
-    const b2Body& body = *b->b2();
-    // GetInertia is about the body's origin; move it to its own centre, then to the common one.
-    const double own = body.GetInertia() - body.GetMass() * body.GetLocalCenter().LengthSquared();
-    inertia += own + body.GetMass() * (body.GetWorldCenter() - centre).LengthSquared();
-  }
-  return inertia;
 }
 
 bool musicOn() { return GameInfo.is_object() && GameInfo.value("isMusic", true); }
@@ -320,7 +301,7 @@ void PlayingScene::buildButtons() {
     if (auto b = eng::bodyOf(*p)) bodies.push_back(b);
   }
   impulse_ = std::floor(massOf(bodies)) * 500;
-  inertia_ = inertiaOf(bodies);
+  inertia_ = eng::rotationalInertia(bodies);
 
   ButtonOptions turnOpts;
   turnOpts.default_ = "turn";
