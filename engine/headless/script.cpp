@@ -12,7 +12,6 @@
 
 namespace eng {
 
-static constexpr double kFrameMs = 1000.0 / 60.0;
 static constexpr double kLongestDragMs = 60000;
 // Far beyond an hour of scripted play; a script that expands past it is refused, not held.
 static constexpr size_t kMostSteps = 1000000;
@@ -98,7 +97,7 @@ bool parseScript(const std::string& text, std::vector<ScriptStep>& out, std::str
         return fail("drag wants ID X1 Y1 X2 Y2 MS (MS at most 60000)");
       int id = static_cast<int>(n[0]);
       touch(Phase::Began, id, n[1], n[2]);
-      int frames = std::max(1, static_cast<int>(std::ceil(n[5] / kFrameMs - 1e-9)));
+      int frames = std::max(1, static_cast<int>(std::ceil(n[5] / virtualFrameMs() - 1e-9)));
       for (int i = 1; i <= frames; ++i) {
         double k = double(i) / frames;
         wait(ScriptStep::WaitFrames, 1);
@@ -182,7 +181,7 @@ bool runScriptLines(const std::string& text, std::string& error, double limitMs)
   d->untilMs = r.now;
   r.script.reset(d.release());
   const double until = r.now + limitMs;
-  while (!scriptFinished() && !r.exitRequested && r.now < until) stepFrame(kFrameMs);
+  while (!scriptFinished() && !r.exitRequested && r.now < until) stepFrame(virtualFrameMs());
   const bool done = scriptFinished() || r.exitRequested;
   r.script.reset();
   if (!done) error = "script still running after " + std::to_string(limitMs) + " ms";

@@ -12,10 +12,11 @@ namespace eng {
 // Each returns the listener's subscription: it belongs to the current scene and goes with it
 // (engine/runtime/subscription.h); cancel() ends it earlier.
 
-// Called once a frame, before the physics step, with the frame's time in ms since start.
+// Called once every fixed step of the simulation (60 a second, whatever the frame rate), before
+// the physics step, with the step's simulated time in ms since start.
 Subscription addEnterFrame(std::function<void(double timeMs)> fn);
-// Called once a frame after the physics step, the bodies' sync and the collision events, just
-// before drawing: for whatever must see this frame's body positions (a follow camera).
+// Called once every fixed step after the physics step, the bodies' sync and the collision events:
+// for whatever must see this step's body positions (a follow camera).
 //   eng::addLateFrame([weak](double) { if (auto car = weak.lock()) camera.follow(*car); });
 Subscription addLateFrame(std::function<void(double timeMs)> fn);
 

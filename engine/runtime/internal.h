@@ -161,6 +161,9 @@ struct Runtime {
   ScreenMetrics metrics = computeMetrics(960, 640);
   double now = 0;
   uint64_t frame = 0;
+  double simNow = 0;      // time of the last fixed step
+  double simBacklog = 0;  // time passed that no step has taken yet
+  int frameSteps = 0;
   std::string platform = "Linux";
   Color background{0, 0, 0, 1};
   std::mt19937 rng{0};

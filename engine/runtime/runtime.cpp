@@ -3,7 +3,9 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -91,6 +93,13 @@ bool parseRunOptions(int argc, char** argv, RunOptions& out, std::vector<std::st
         return false;
       }
       out.maxFrames = n;
+    } else if (arg == "--fps") {
+      if (!need(v)) return false;
+      if (!parseInt(v, n) || n < 1 || n > 1000) {
+        error = "--fps wants frames a second from 1 to 1000, got " + v;
+        return false;
+      }
+      out.fps = static_cast<int>(n);
     } else if (arg == "--renderer") {
       if (!need(v)) return false;
       if (v == "software") {
@@ -121,6 +130,9 @@ Group& stage() {
 
 const ScreenMetrics& metrics() { return rt().metrics; }
 double nowMs() { return rt().now; }
+double simulatedMs() { return rt().simNow; }
+int stepsThisFrame() { return rt().frameSteps; }
+double virtualFrameMs() { return 1000.0 / std::max(1, rt().opts.fps); }
 uint64_t frameNumber() { return rt().frame; }
 const std::string& platformName() { return rt().platform; }
 bool isHeadless() { return rt().opts.headless; }
@@ -172,6 +184,9 @@ static void resetRun(Runtime& r) {
   r.sceneTransition = {};
   r.now = 0;
   r.frame = 0;
+  r.simNow = 0;
+  r.simBacklog = 0;
+  r.frameSteps = 0;
   r.exitRequested = false;
   r.exitStatus = 0;
   r.suspended = false;
@@ -245,6 +260,20 @@ bool init(const RunOptions& opts) {
   return true;
 }
 
+// How many fixed steps the time passed makes due; what is beyond the most a frame may take is
+// dropped, so a stalled frame slows the game instead of making every later frame catch up.
+static int takeDueSteps(Runtime& r, double dtMs) {
+  if (dtMs > 0 && std::isfinite(dtMs)) r.simBacklog += dtMs;
+  // The tolerance keeps a frame of exactly one step (headless at 60) at exactly one step.
+  int steps = static_cast<int>(std::floor(r.simBacklog / kStepMs + 1e-6));
+  r.simBacklog = std::max(0.0, r.simBacklog - steps * kStepMs);
+  if (steps > kMostStepsPerFrame) {
+    steps = kMostStepsPerFrame;
+    r.simBacklog = 0;
+  }
+  return steps;
+}
+
 void stepFrame(double dtMs) {
   Runtime& r = rt();
   using Clock = std::chrono::steady_clock;
@@ -259,17 +288,19 @@ void stepFrame(double dtMs) {
   runTimers();
   runTweens();
   runSceneTransition();
-  r.enterFrame.call(r.now);
-  tickSprites(r.now);
-  for (int h = 0; h < static_cast<int>(FrameHook::Count); ++h) {
-    if (r.hooks[h]) {
-      auto fn = r.hooks[h];  // a hook may replace itself while it runs
+  r.frameSteps = takeDueSteps(r, dtMs);
+  for (int step = 0; step < r.frameSteps; ++step) {
+    r.simNow += kStepMs;
+    r.enterFrame.call(r.simNow);
+    if (auto fn = r.hooks[static_cast<int>(FrameHook::Physics)]) {
       Clock::time_point t0 = Clock::now();
-      fn(dtMs);
-      if (h == static_cast<int>(FrameHook::Physics)) physics = Clock::now() - t0;
+      fn(kStepMs);
+      physics += Clock::now() - t0;
     }
+    r.lateFrame.call(r.simNow);
   }
-  r.lateFrame.call(r.now);
+  tickSprites(r.now);
+  if (auto fn = r.hooks[static_cast<int>(FrameHook::Audio)]) fn(dtMs);
   Clock::time_point t0 = Clock::now();
   if (r.drawing) drawFrame();
   drawing = Clock::now() - t0;
@@ -290,7 +321,7 @@ void setDrawingEnabled(bool on) { rt().drawing = on; }
 
 int run(const std::function<void()>& startup) {
   Runtime& r = rt();
-  const double frameMs = 1000.0 / 60.0;
+  const double frameMs = virtualFrameMs();
   // Both run after run() has returned on the web, so they hold copies, not references.
   platform::runFrames(
       [startup] {

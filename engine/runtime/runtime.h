@@ -22,12 +22,13 @@ struct RunOptions {
   bool stats = false;       // print the frame report once a second
   uint32_t seed = 0;
   long maxFrames = -1;       // stop after this many frames (-1: no limit)
+  int fps = 60;              // headless: frames a second of virtual time
   std::string platformName;  // "" = the real platform's name
 };
 
 // Parses the engine's standard options (--headless, --docs, --window, --script, --trace, --stats,
-// --seed, --frames, --platform, --renderer, --resources); options it does not know go to `rest` in
-// order.
+// --seed, --frames, --fps, --platform, --renderer, --resources); options it does not know go to
+// `rest` in order.
 bool parseRunOptions(int argc, char** argv, RunOptions& out, std::vector<std::string>& rest,
                      std::string& error);
 
@@ -35,6 +36,17 @@ bool parseRunOptions(int argc, char** argv, RunOptions& out, std::vector<std::st
 Group& stage();
 const ScreenMetrics& metrics();
 double nowMs();  // time of the current frame, ms since start
+
+// The simulation (frame listeners, physics, the late-frame listeners after it) moves in fixed
+// steps of kStepMs taken from the time that passes, so a run plays the same at any frame rate;
+// timers and transitions keep real time. A frame takes at most kMostStepsPerFrame steps: past
+// that the game slows down rather than falling further behind.
+constexpr double kStepMs = 1000.0 / 60.0;
+constexpr int kMostStepsPerFrame = 4;
+double simulatedMs();  // time of the last fixed step, ms since start
+int stepsThisFrame();  // fixed steps the current frame took (0 to kMostStepsPerFrame)
+// Length of one frame of virtual time in headless runs (1000 / --fps).
+double virtualFrameMs();
 uint64_t frameNumber();
 const std::string& platformName();
 bool isHeadless();
@@ -50,8 +62,9 @@ PrintSink setPrintSink(PrintSink sink);
 bool init(const RunOptions& opts);
 // Runs frames until exit; `startup` runs once before the first frame. Returns the exit status.
 int run(const std::function<void()>& startup);
-// Runs exactly one frame (tests and benchmarks); dtMs of virtual time passes.
-void stepFrame(double dtMs = 1000.0 / 60.0);
+// Runs exactly one frame (tests and benchmarks); dtMs of virtual time passes, and with it as many
+// fixed steps of the simulation as are due.
+void stepFrame(double dtMs = kStepMs);
 void requestExit(int status = 0);
 // Frames skip drawing while off (benchmarks time the rest of a frame on its own).
 void setDrawingEnabled(bool on);

@@ -345,7 +345,7 @@ void PlayingScene::startRun() {
   Game->isNextLevel = false;
   startStickers();
   musicId_ = playLevelMusic();
-  run_.start(eng::nowMs());
+  run_.start(eng::simulatedMs());
   frame_ = eng::addEnterFrame([this](double t) { frameStep(t); });
   // The camera follows the car where this frame's physics step has put it.
   lateFrame_ = eng::addLateFrame([this](double) { camera_->trackFocus(); });
@@ -364,7 +364,7 @@ void PlayingScene::frameStep(double t) {
   const long tick = static_cast<long>(std::ceil(t / 10));
   if (Game->stoped || !running()) return;
   if (timeLabel_) {
-    const double elapsed = run_.clock.elapsedMs(eng::nowMs());
+    const double elapsed = run_.clock.elapsedMs(eng::simulatedMs());
     char text[32];
     std::snprintf(text, sizeof text, "%gs", std::ceil(elapsed / 100) / 10);
     timeLabel_->setText(text);
@@ -498,7 +498,7 @@ void PlayingScene::win() {
   stopSound(sound_id::kEngine);
   stopSound(sound_id::kDrive);
   eng::audio::stop(eng::audio::kMusicChannel);
-  const int seconds = run_.clock.wholeSeconds(eng::nowMs());
+  const int seconds = run_.clock.wholeSeconds(eng::simulatedMs());
   eng::print("spendTime " + std::to_string(seconds));
   const int level = Game->roadID;
   stars_ = starsFor(level, seconds);
@@ -592,7 +592,7 @@ void PlayingScene::hazard(const eng::CollisionEvent& e) {
 }
 
 void PlayingScene::pause() {
-  if (fail_.isFailed || !run_.pause(eng::nowMs())) return;
+  if (fail_.isFailed || !run_.pause(eng::simulatedMs())) return;
   drive_ = 0;
   heldKeys_.clear();
   stopStickers();
@@ -612,7 +612,7 @@ void PlayingScene::pause() {
 }
 
 void PlayingScene::resume() {
-  if (!run_.resume(eng::nowMs())) return;
+  if (!run_.resume(eng::simulatedMs())) return;
   Game->resume();
   eng::audio::resume(eng::audio::kMusicChannel);
   eng::physics::start();

@@ -23,21 +23,28 @@ TEST_F(FrameTest, OneFrameRunsItsStepsInOrder) {
   eng::transition::to(r, p);
   eng::addEnterFrame([&](double t) {
     order.push_back("enterFrame");
-    EXPECT_DOUBLE_EQ(t, eng::nowMs());
+    EXPECT_DOUBLE_EQ(t, eng::simulatedMs());
   });
   eng::setFrameHook(eng::FrameHook::Physics, [&](double dt) {
     order.push_back("physics");
-    EXPECT_DOUBLE_EQ(dt, 1000.0 / 60.0);
+    EXPECT_DOUBLE_EQ(dt, eng::kStepMs);
   });
-  eng::setFrameHook(eng::FrameHook::Audio, [&](double) { order.push_back("audio"); });
+  eng::setFrameHook(eng::FrameHook::Audio, [&](double dt) {
+    order.push_back("audio");
+    EXPECT_DOUBLE_EQ(dt, 1000.0 / 30.0);  // the audio follows the frames shown
+  });
   eng::addLateFrame([&](double t) {
     order.push_back("lateFrame");
-    EXPECT_DOUBLE_EQ(t, eng::nowMs());
+    EXPECT_DOUBLE_EQ(t, eng::simulatedMs());
   });
-  frames(1);
-  EXPECT_EQ(order, (std::vector<std::string>{"timer", "transition", "enterFrame", "physics",
-                                             "audio", "lateFrame"}));
-  EXPECT_NEAR(eng::nowMs(), 1000.0 / 60.0, 1e-9);
+  // A frame of two steps' length: each step runs the simulation's three parts in order, then
+  // the frame's audio once.
+  eng::stepFrame(1000.0 / 30.0);
+  EXPECT_EQ(order,
+            (std::vector<std::string>{"timer", "transition", "enterFrame", "physics", "lateFrame",
+                                      "enterFrame", "physics", "lateFrame", "audio"}));
+  EXPECT_NEAR(eng::nowMs(), 1000.0 / 30.0, 1e-9);
+  EXPECT_NEAR(eng::simulatedMs(), 2 * eng::kStepMs, 1e-9);
 }
 
 TEST_F(FrameTest, TimerFiresOnTheFirstFrameAtOrAfterItsTime) {

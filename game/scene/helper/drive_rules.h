@@ -12,7 +12,8 @@ class GameState;
 // the motor's own sign, so it may dip below zero for the one frame the drop passes zero.
 double rampMotor(GameState& game, int drive);
 
-// The time a run has been driven: every pause is taken off, however many there were.
+// The time a run has been driven, on the simulation's clock so that the same drive takes the same
+// time at any frame rate: every pause is taken off, however many there were.
 class RunClock {
  public:
   void begin(double nowMs);
