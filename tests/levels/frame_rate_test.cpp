@@ -3,6 +3,7 @@
 // moves in fixed steps and the run clock counts them.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,8 @@ TEST_F(FrameRate, LevelOneHeldForwardTakesTheSameTimeAndStarsAtEveryFrameRate) {
       << "the car held forward at 60 frames a second never reached the house";
   ASSERT_GT(reference.seconds, 20);
   const int stars = starsFor(1, reference.seconds);
+  std::printf("level 1 held forward at  60 frames a second: %d s, %d stars, %ld steps\n",
+              reference.seconds, stars, reference.steps);
   for (double fps : {20.0, 30.0, 144.0}) {
     SCOPED_TRACE("at " + std::to_string(static_cast<int>(fps)) + " frames a second");
     eng::gotoScene("scene.level");
@@ -78,6 +81,8 @@ TEST_F(FrameRate, LevelOneHeldForwardTakesTheSameTimeAndStarsAtEveryFrameRate) {
     EXPECT_LE(std::abs(d.steps - reference.steps), 1);
     EXPECT_EQ(d.seconds, reference.seconds);
     EXPECT_EQ(starsFor(1, d.seconds), stars);
+    std::printf("level 1 held forward at %3.0f frames a second: %d s, %d stars, %ld steps\n", fps,
+                d.seconds, starsFor(1, d.seconds), d.steps);
   }
 }
 
