@@ -9,7 +9,7 @@ set_target_properties(grumbcar PROPERTIES OUTPUT_NAME index SUFFIX ".html")
 target_link_options(grumbcar PRIVATE
   "--preload-file=${GRUMBCAR_WEB_RESOURCES}@/res"
   "--shell-file=${GRUMBCAR_WEB_SHELL}"
-  -lidbfs.js
+  "--js-library=${PROJECT_SOURCE_DIR}/dist/web/documents_web.js"
   "--js-library=${PROJECT_SOURCE_DIR}/dist/web/runtime_web.js"
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=grumbcar_web_runtime
   -sMINIFY_HTML=0
@@ -18,4 +18,5 @@ target_link_options(grumbcar PRIVATE
   -sEXPORTED_FUNCTIONS=_main,_grumbcar_web_dump
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,FS)
 set_property(TARGET grumbcar APPEND PROPERTY LINK_DEPENDS ${GRUMBCAR_WEB_SHELL}
-                                                    ${PROJECT_SOURCE_DIR}/dist/web/runtime_web.js)
+                                                    ${PROJECT_SOURCE_DIR}/dist/web/runtime_web.js
+                                                    ${PROJECT_SOURCE_DIR}/dist/web/documents_web.js)

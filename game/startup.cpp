@@ -35,6 +35,7 @@
 #include "game/scene/level.h"
 #include "game/scene/loading.h"
 #include "game/scene/playing.h"
+#include "game/scene/storage_note.h"
 
 namespace {
 
@@ -128,6 +129,8 @@ void startGame() {
   level_stars = checked(saveData->load("level_stars.data", empty), empty);
   Info = defaultUseInfo();
   GameInfo = checked(saveData->load("use.data", Info), Info);
+
+  watchStorage(eng::documentsNotKept);
 
   context.image = std::make_unique<ImageCatalogue>();
   pointGlobalsIntoContext();

@@ -86,4 +86,6 @@ bool fileExists(const std::string& fullPath) {
 
 void documentsWritten() { platform::documentsWritten(); }
 
+unsigned documentsNotKept() { return platform::documentsNotKept(); }
+
 }  // namespace eng

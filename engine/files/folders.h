@@ -15,5 +15,9 @@ bool fileExists(const std::string& fullPath);
 // Call after writing or removing files in the documents folder: the browser build copies the
 // folder to its persistent storage then; the desktop's files are already on disk.
 void documentsWritten();
+// How many times the documents did not reach persistent storage (a browser that refused its
+// storage, a copy that failed or went unanswered): the game tells the grown-up when it grows.
+// Always 0 on the desktop.
+unsigned documentsNotKept();
 
 }  // namespace eng

@@ -17,6 +17,9 @@ void runFrames(const std::function<void()>& start, const std::function<bool(doub
 // persistent storage.
 void documentsWritten();
 
+// How many times the documents did not reach persistent storage; the desktop's always do.
+unsigned documentsNotKept();
+
 // A picture was added to the photo library; the browser downloads it.
 void photoAdded(const std::string& fullPath);
 

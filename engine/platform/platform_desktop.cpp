@@ -35,6 +35,8 @@ void runFrames(const std::function<void()>& start, const std::function<bool(doub
 
 void documentsWritten() {}
 
+unsigned documentsNotKept() { return 0; }
+
 void photoAdded(const std::string&) {}
 
 bool openAddress(const std::string& url) {

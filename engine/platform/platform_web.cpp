@@ -9,62 +9,15 @@
 #include "engine/platform/platform.h"
 #include "engine/runtime/runtime.h"
 
+// The documents folder and its copy in IndexedDB (dist/web/documents_web.js).
+extern "C" {
+void grumbcar_web_mount_documents(const char* dir);
+int grumbcar_web_documents_state();
+void grumbcar_web_keep_documents();
+unsigned grumbcar_web_documents_not_kept();
+}
+
 // clang-format off
-// The documents folder is mounted on IndexedDB and filled from it before the game starts; a browser
-// that refuses storage (private browsing) leaves it in memory and the page says so once.
-EM_JS(void, grumbcar_web_mount_documents, (const char* dir), {
-  var path = UTF8ToString(dir);
-  var settle = function(state) {
-    if (Module.grumbcarDocs !== 'loading') return;
-    Module.grumbcarDocs = state;
-    if (state === 'refused' && Module.onStorageRefused) Module.onStorageRefused();
-  };
-  Module.grumbcarDocs = 'loading';
-  Module.grumbcarSyncs = 0;
-  try {
-    FS.mkdirTree(path);
-    FS.mount(IDBFS, {}, path);
-  } catch (e) {
-    settle('refused');
-    return;
-  }
-  // A store that never answers counts as refused: the child gets a game now rather than never.
-  setTimeout(function() { settle('refused'); }, 5000);
-  try {
-    FS.syncfs(true, function(err) {
-      if (err) console.log('grumbcar: the browser keeps no documents: ' + err);
-      settle(err ? 'refused' : 'kept');
-    });
-  } catch (e) {
-    console.log('grumbcar: the browser keeps no documents: ' + e);
-    settle('refused');
-  }
-});
-
-EM_JS(int, grumbcar_web_documents_state, (), {
-  return Module.grumbcarDocs === 'kept' ? 1 : Module.grumbcarDocs === 'refused' ? 2 : 0;
-});
-
-// Copies the folder to IndexedDB; writes that come while a copy runs are taken by one more copy.
-EM_JS(void, grumbcar_web_keep_documents, (), {
-  if (Module.grumbcarDocs !== 'kept') return;
-  if (Module.grumbcarSyncing) {
-    Module.grumbcarSyncAgain = true;
-    return;
-  }
-  var copy = function() {
-    Module.grumbcarSyncing = true;
-    Module.grumbcarSyncAgain = false;
-    FS.syncfs(false, function(err) {
-      Module.grumbcarSyncing = false;
-      if (err) console.log('grumbcar: could not keep the documents: ' + err);
-      else Module.grumbcarSyncs++;
-      if (Module.grumbcarSyncAgain) copy();
-    });
-  };
-  copy();
-});
-
 // With noopener the browser hands back no window, so a blocked tab cannot be told from an open one.
 EM_JS(void, grumbcar_web_open, (const char* url), {
   window.open(UTF8ToString(url), '_blank', 'noopener');
@@ -127,6 +80,8 @@ void runFrames(const std::function<void()>& start, const std::function<bool(doub
 }
 
 void documentsWritten() { grumbcar_web_keep_documents(); }
+
+unsigned documentsNotKept() { return grumbcar_web_documents_not_kept(); }
 
 void photoAdded(const std::string& fullPath) { grumbcar_web_download(fullPath.c_str()); }
 

@@ -275,6 +275,8 @@ void PlayingScene::buildButtons() {
   openMusicButton_ = pictureButton("closeMusic1", 0.9, [this] {
     if (!GameInfo.is_object()) GameInfo = nlohmann::json::object();
     GameInfo["isMusic"] = true;
+    // A browser sends no suspend before its page closes: the setting is kept as it changes.
+    if (saveData) saveData->save("use.data", GameInfo);
     openMusicButton_->isVisible = false;
     closeMusicButton_->isVisible = true;
     musicId_ = playLevelMusic();
@@ -284,6 +286,7 @@ void PlayingScene::buildButtons() {
   closeMusicButton_ = pictureButton("closeMusic2", 0.9, [this] {
     if (!GameInfo.is_object()) GameInfo = nlohmann::json::object();
     GameInfo["isMusic"] = false;
+    if (saveData) saveData->save("use.data", GameInfo);
     openMusicButton_->isVisible = true;
     closeMusicButton_->isVisible = false;
     stopSound(musicId_);

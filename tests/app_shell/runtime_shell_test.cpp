@@ -1,4 +1,5 @@
-// Pieces of the shell that need the engine running: timer records, the loading cover, cleanGroup.
+// Pieces of the shell that need the engine running: timer records, the loading cover, the storage
+// note, cleanGroup.
 #include <gtest/gtest.h>
 
 #include "engine/input/touch.h"
@@ -7,6 +8,7 @@
 #include "game/libs/counter.h"
 #include "game/libs/display_ext.h"
 #include "game/scene/loading.h"
+#include "game/scene/storage_note.h"
 
 namespace {
 
@@ -89,6 +91,42 @@ TEST_F(ShellRuntime, LoadingCoverShowsHidesAndSwallowsTouches) {
   EXPECT_EQ(pressed + tapped, 2);
   cover->removeSelf();
   button->removeSelf();
+}
+
+// The storage note on the stage, if it shows.
+eng::ObjectPtr storageNote() {
+  for (const eng::ObjectPtr& o : eng::stage().children()) {
+    if (o->name == "storage_note" && !o->removed()) return o;
+  }
+  return nullptr;
+}
+
+TEST_F(ShellRuntime, StorageNoteComesUpEachTimeASaveIsNotKeptAndGoesAway) {
+  auto notKept = std::make_shared<unsigned>(0);
+  watchStorage([notKept] { return *notKept; });
+  frames(3);
+  EXPECT_EQ(storageNote(), nullptr) << "every save kept: no note";
+
+  *notKept = 1;
+  frames(1);
+  ASSERT_NE(storageNote(), nullptr);
+  // A screen built while the note shows does not cover it.
+  auto screen = eng::newRect(240, 160, 480, 320, &eng::stage());
+  frames(1);
+  EXPECT_EQ(eng::stage().children().back(), storageNote());
+  frames(60 * 5);
+  ASSERT_NE(storageNote(), nullptr) << "the note stays long enough to be read";
+  frames(60 * 2);
+  EXPECT_EQ(storageNote(), nullptr) << "the note fades away";
+
+  frames(60);
+  EXPECT_EQ(storageNote(), nullptr) << "no new failure, no new note";
+  *notKept = 2;
+  frames(1);
+  EXPECT_NE(storageNote(), nullptr) << "the next failure brings it back";
+  screen->removeSelf();
+  frames(60 * 7);
+  EXPECT_EQ(storageNote(), nullptr);
 }
 
 TEST_F(ShellRuntime, CleanGroupRemovesEveryDescendantAndListener) {
