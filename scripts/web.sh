@@ -2,7 +2,8 @@
 # The browser build: installs Emscripten and what the browser test needs, builds SDL2 and its
 # companions, freetype and Box2D for the web from Debian's source packages (once, into
 # build/web-cache), builds the game with emcc and writes build/web/, a folder any static web
-# server can serve. The pictures and sounds come from the native build's generated resources.
+# server can serve: the page, its service worker for offline play, the manifest and icons that
+# make it installable. The pictures, sounds and icons come from the native build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -71,13 +72,16 @@ SRC
   echo "$recipe" >"$stamp"
 fi
 
-# The generated pictures, sounds, fonts and levels: the native build's, made here if missing.
+# The generated pictures, sounds, fonts and levels, and the app icons: the native build's, made
+# here if missing.
 res=${GRUMBCAR_WEB_RESOURCES:-$root/build/test/res}
-if [ ! -d "$res/Levels" ] || [ ! -d "$res/assets" ]; then
+icons=$(dirname "$res")/icon
+if [ ! -d "$res/Levels" ] || [ ! -d "$res/assets" ] || [ ! -f "$icons/icon-maskable-512.png" ]; then
   scripts/install-deps.sh
   cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGRUMBCAR_SANITIZE=ON >/dev/null
   cmake --build build/test --target assets
   res=$root/build/test/res
+  icons=$root/build/test/icon
 fi
 
 # The game itself; -O2 links faster than -O3 and plays the same.
@@ -85,8 +89,17 @@ emcmake cmake -S . -B build/web-build -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" \
   -DGRUMBCAR_WEB_PREFIX="$prefix" -DGRUMBCAR_WEB_RESOURCES="$res" >/dev/null
 cmake --build build/web-build -j "$jobs"
-rm -rf build/web
-mkdir -p build/web
-cp build/web-build/index.html build/web-build/index.js build/web-build/index.wasm \
-  build/web-build/index.data build/web/
-echo "web: build/web/ is ready ($(du -sh build/web | cut -f1))"
+
+# The page, its manifest, icons and service worker beside the module. The module and resources
+# also ship gzipped, which the page unpacks itself; the plain files serve a browser that cannot.
+out=build/web
+rm -rf "$out"
+mkdir -p "$out"
+cp build/web-build/index.js build/web-build/index.wasm build/web-build/index.data \
+  dist/web/index.html dist/web/manifest.webmanifest "$out/"
+for icon in icon-192 icon-512 icon-maskable-512 favicon; do cp "$icons/$icon.png" "$out/"; done
+gzip -9 -n -k "$out/index.wasm" "$out/index.data"
+# The worker is named after what it caches, so a new build's worker replaces the old cache.
+build_id=$(cd "$out" && cat index.html index.js index.wasm index.data manifest.webmanifest ./*.png | sha1sum | cut -c1-16)
+sed "s/@BUILD@/$build_id/" dist/web/sw.js >"$out/sw.js"
+echo "web: $out/ is ready ($(du -sh "$out" | cut -f1); build $build_id)"

@@ -1,6 +1,9 @@
-// The browser build in headless Chromium, driven through its DevTools protocol: the page reaches
-// home, a touch opens the template picker, a finger stroke paints in the designer, a saved car
-// survives a reload, and a browser that refuses storage still plays and says so.
+// The browser build in headless Chromium, driven through its DevTools protocol: the first visit's
+// size and time to home, the manifest and the service worker, a touch opens the template picker, a
+// finger stroke paints in the designer, a saved car survives a reload, a store too full for the
+// next car keeps the earlier one and says so, a store that does not answer is given up and the
+// next save lands, settings survive a reload, the game plays offline once the server is gone,
+// and a browser that refuses storage still plays and says so.
 // Usage: node browser_test.mjs WEB_DIR SHOT_DIR
 import { chromium } from 'playwright-core';
 import http from 'node:http';
@@ -12,18 +15,30 @@ const shotDir = path.resolve(process.argv[3] || 'build/web-test');
 fs.mkdirSync(shotDir, { recursive: true });
 
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                '.data': 'application/octet-stream' };
+                '.data': 'application/octet-stream', '.webmanifest': 'application/manifest+json',
+                '.png': 'image/png' };
+// A plain static server, as a family's would be: no compression of its own. It counts the bytes it
+// sends and the files it did not have.
 function serve(dir) {
+  const stats = { bytes: 0, missing: [] };
+  const sockets = new Set();
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
     const file = path.join(dir, name === '/' ? 'index.html' : name);
     if (!file.startsWith(dir + path.sep) || !fs.existsSync(file)) {
+      stats.missing.push(name);
       res.writeHead(404).end();
       return;
     }
-    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+    const size = fs.statSync(file).size;
+    stats.bytes += size;
+    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+                         'Content-Length': size });
     fs.createReadStream(file).pipe(res);
   });
+  server.on('connection', (s) => { sockets.add(s); s.on('close', () => sockets.delete(s)); });
+  server.stats = stats;
+  server.stop = () => new Promise((ok) => { server.close(ok); sockets.forEach((s) => s.destroy()); });
   return new Promise((ok) => server.listen(0, '127.0.0.1', () => ok(server)));
 }
 
@@ -92,60 +107,43 @@ async function touchStroke(cdp, points) {
 }
 async function tapNode(page, cdp, viewport, name) {
   const tree = await dump(page);
-  const node = find(tree, name);
+  const node = findShown(tree, name);
   if (!node) return false;
   const c = centre(node);
   await touchTap(cdp, toPage(tree, viewport, c.x, c.y));
   return true;
 }
+// The first object of that name shown on screen: it and all its ancestors visible.
+function findShown(node, name) {
+  if (!node || node.isVisible === false) return null;
+  if (node.name === name) return node;
+  for (const c of node.children || []) { const hit = findShown(c, name); if (hit) return hit; }
+  return null;
+}
 
 const viewport = { width: 1280, height: 720 };
-const browser = await chromium.launch({
-  executablePath: process.env.GRUMBCAR_CHROMIUM || '/usr/bin/chromium',
-  args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'],
-});
-const server = await serve(webDir);
-const url = `http://127.0.0.1:${server.address().port}/`;
-try {
-  const context = await browser.newContext({ viewport, hasTouch: true, deviceScaleFactor: 1 });
-  const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(String(e)));
-  const cdp = await context.newCDPSession(page);
+const storageNote = (t) => findShown(t, 'storage_note') !== null;
+const docsIdle = (page) => page.waitForFunction(() => Module.grumbcarDocs === 'kept' && !Module.grumbcarSyncing,
+                                                null, { timeout: 15000 }).then(() => true, () => false);
+const readDoc = (page, name) => page.evaluate((n) => {
+  try { return JSON.parse(Module.FS.readFile('/documents/' + n, { encoding: 'utf8' })); } catch (e) { return null; }
+}, name);
 
-  const t0 = Date.now();
-  await page.goto(url);
-  let tree = await waitFor(page, inScene('scene.home'), 90000);
-  if (check(tree, 'the page reaches the home screen', `after ${Date.now() - t0} ms`)) {
-    console.log(`# home after ${Date.now() - t0} ms`);
-    await sleep(1500);  // the cover cars drive in
-    await page.screenshot({ path: path.join(shotDir, 'home.png') });
-  }
-
-  const sound = () => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
-  const soundBefore = await sound();
-  check(await tapNode(page, cdp, viewport, 'drawEntry'), 'home shows its start button');
-  await sleep(300);
-  const soundAfter = await sound();
-  console.log(`# sound before the first touch: ${soundBefore}, after: ${soundAfter}`);
-  check(soundAfter === 'running', 'sound runs after the first touch', `${soundBefore} -> ${soundAfter}`);
-  tree = await waitFor(page, inScene('scene.course'), 15000);
-  check(tree, 'a touch on the start button opens the template picker');
-
+// From home: the start button, the first template, strokes across the body and the designer's
+// steps up to the save, which opens level select.
+async function makeCar(page, cdp) {
+  await waitFor(page, (t) => findShown(t, 'drawEntry'), 10000);
+  await tapNode(page, cdp, viewport, 'drawEntry');
+  if (!await waitFor(page, inScene('scene.course'), 15000)) return 'no template picker';
   await sleep(800);
-  check(await tapNode(page, cdp, viewport, 'course_cell1'), 'the picker shows its first template');
-  tree = await waitFor(page, (t) => t.scene === 'scene.draw' && find(t, 'headCanvas'), 15000);
-  check(tree, 'a touch on a template opens the designer');
+  await tapNode(page, cdp, viewport, 'course_cell1');
+  if (!await waitFor(page, (t) => t.scene === 'scene.draw' && find(t, 'headCanvas'), 15000)) return 'no designer';
   await sleep(3500);  // the designer's opening animation
-  tree = await dump(page);
-  const before = find(tree, 'headCanvas');
-  check(before && !before.fields.isDrawed, 'the designer opens on an empty body');
-
-  // Strokes across the body, as a finger paints it; a busy machine may still be playing the
-  // designer's opening, so the strokes go again (up to three times) until paint shows.
+  // A busy machine may still be playing the designer's opening, so the strokes go again (up to
+  // three times) until paint shows.
   let painted = null;
   for (let attempt = 0; attempt < 3 && !(painted && painted.fields.isDrawed === true); ++attempt) {
-    tree = await dump(page);
+    const tree = await dump(page);
     for (let y = 70; y <= 150; y += 16) {
       const pts = [];
       for (let x = 150; x <= 330; x += 10) pts.push(toPage(tree, viewport, x, y));
@@ -155,19 +153,17 @@ try {
     await sleep(500);
     painted = find(await dump(page), 'headCanvas');
   }
-  check(painted && painted.fields.isDrawed === true, 'a finger stroke on the designer paints the body',
-        JSON.stringify(painted && painted.fields));
+  if (!(painted && painted.fields.isDrawed === true)) return 'no paint: ' + JSON.stringify(painted && painted.fields);
   await page.screenshot({ path: path.join(shotDir, 'designer.png') });
-
-  // Next through wheels, stickers and the confirmation saves the car and opens level select; each
-  // tap is repeated until the designer shows its next panel.
+  // Next through wheels, stickers and the confirmation; each tap is repeated until the designer
+  // shows its next panel.
   const step = (t) => {
     const views = [];
     (function walk(n) { if (n.fields && 'containerIndex' in n.fields) views.push(n); (n.children || []).forEach(walk); })(t);
     return t.scene === 'scene.draw' && views.length ? views[0].fields.containerIndex : -1;
   };
   for (let i = 0; i < 8; ++i) {
-    tree = await dump(page);
+    const tree = await dump(page);
     if (tree.scene !== 'scene.draw') break;
     const next = findAll(tree, 'draw_next').concat(findAll(tree, 'draw_next1')).find((n) => n.isVisible);
     if (!next) { await sleep(300); continue; }
@@ -177,16 +173,139 @@ try {
     await waitFor(page, (t) => step(t) !== at, 3000);
     await sleep(400);
   }
-  tree = await waitFor(page, inScene('scene.level'), 15000);
-  check(tree, 'saving the car opens level select');
-  const kept = await page.waitForFunction(() => Module.grumbcarSyncs > 0 && !Module.grumbcarSyncing,
-                                          null, { timeout: 10000 }).then(() => true, () => false);
-  check(kept, 'the saved car is copied to the browser\'s storage');
+  return await waitFor(page, inScene('scene.level'), 15000) ? '' : 'the save did not open level select';
+}
+
+// From level select: level 1's tombstone opens the driving screen.
+async function driveLevel1(page, cdp) {
+  await waitFor(page, (t) => findShown(t, 'level_cell1'), 10000);
+  await sleep(1000);
+  await tapNode(page, cdp, viewport, 'level_cell1');
+  return await waitFor(page, (t) => inScene('scene.playing')(t) && find(t, 'car'), 30000);
+}
+// The music switch of the driving screen: the shown button turns music off (closeMusic2) or on.
+async function setMusic(page, cdp, on) {
+  await tapNode(page, cdp, viewport, on ? 'closeMusic1' : 'closeMusic2');
+  return await waitFor(page, (t) => findShown(t, on ? 'closeMusic2' : 'closeMusic1'), 3000) !== null;
+}
+
+function pngSize(file) {
+  const b = fs.readFileSync(file);
+  return b.subarray(1, 4).toString() === 'PNG' ? [b.readUInt32BE(16), b.readUInt32BE(20)] : null;
+}
+
+const browser = await chromium.launch({
+  executablePath: process.env.GRUMBCAR_CHROMIUM || '/usr/bin/chromium',
+  args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
+         '--disable-quic', '--no-first-run', '--disable-component-update', '--disable-sync'],
+});
+let server = await serve(webDir);
+const origin = `http://127.0.0.1:${server.address().port}`;
+const url = origin + '/';
+try {
+  const context = await browser.newContext({ viewport, hasTouch: true, deviceScaleFactor: 1 });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  const cdp = await context.newCDPSession(page);
+
+  // The first visit: what it costs until home shows, and until the offline copy is complete.
+  const t0 = Date.now();
+  await page.goto(url);
+  let tree = await waitFor(page, inScene('scene.home'), 90000);
+  const homeMs = Date.now() - t0, homeBytes = server.stats.bytes;
+  if (check(tree, 'the page reaches the home screen', `after ${homeMs} ms`)) {
+    console.log(`# first visit: home after ${homeMs} ms, ${(homeBytes / 1048576).toFixed(2)} MB transferred`);
+    await sleep(1500);  // the cover cars drive in
+    await page.screenshot({ path: path.join(shotDir, 'home.png') });
+  }
+  check(homeBytes <= 8 * 1048576, 'the first visit transfers at most 8 MB before home', `${homeBytes} bytes`);
+  const controlled = await page.evaluate(() => navigator.serviceWorker.controller !== null);
+  check(controlled, 'the service worker controls the page');
+  const cached = await page.evaluate(async () => {
+    const names = (await caches.keys()).filter((n) => n.startsWith('grumbcar-'));
+    if (names.length !== 1) return names;
+    const cache = await caches.open(names[0]);
+    return (await cache.keys()).map((r) => new URL(r.url).pathname);
+  });
+  check(['/', '/index.js', '/index.wasm.gz', '/index.data.gz'].every((f) => cached.includes(f)),
+        'one cache holds the page, the module and the resources', JSON.stringify(cached));
+  console.log(`# first visit: ${(server.stats.bytes / 1048576).toFixed(2)} MB transferred in all`);
+  check(server.stats.missing.length === 0, 'the page asks for no file the build lacks (favicon included)',
+        server.stats.missing.join(', '));
+
+  // The manifest a browser installs the game from.
+  const manifestHref = await page.evaluate(() => document.querySelector('link[rel=manifest]').href);
+  const manifest = await page.evaluate((u) => fetch(u).then((r) => r.json()), manifestHref).catch(() => null);
+  const icons = (manifest && manifest.icons) || [];
+  const iconOk = (size, purpose) => icons.some((i) => i.sizes === `${size}x${size}` && (i.purpose || 'any').split(' ').includes(purpose) &&
+    JSON.stringify(pngSize(path.join(webDir, i.src))) === JSON.stringify([size, size]));
+  check(manifest && manifest.name === 'Grumbcar' && manifest.display === 'fullscreen' &&
+        /^landscape/.test(manifest.orientation) && manifest.start_url && iconOk(192, 'any') &&
+        iconOk(512, 'any') && iconOk(512, 'maskable'),
+        'the manifest names the game, fullscreen, landscape, and icons of 192, 512 and maskable', JSON.stringify(manifest));
+
+  const sound = () => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
+  const soundBefore = await sound();
+  check(await tapNode(page, cdp, viewport, 'drawEntry'), 'home shows its start button');
+  await sleep(300);
+  const soundAfter = await sound();
+  console.log(`# sound before the first touch: ${soundBefore}, after: ${soundAfter}`);
+  check(soundAfter === 'running', 'sound runs after the first touch', `${soundBefore} -> ${soundAfter}`);
+  const fullscreen = await page.evaluate(() => document.fullscreenElement !== null);
+  console.log(`# fullscreen after the first touch: ${fullscreen}`);
+  tree = await waitFor(page, inScene('scene.course'), 15000);
+  check(tree, 'a touch on the start button opens the template picker');
+  await page.goto(url);
+  await waitFor(page, inScene('scene.home'), 90000);
+
+  const made = await makeCar(page, cdp);
+  check(made === '', 'a car painted in the designer is saved and opens level select', made);
+  check(await docsIdle(page) && await page.evaluate(() => Module.grumbcarSyncs > 0),
+        'the saved car is copied to the browser\'s storage');
+  const persisted = await page.evaluate(() => Module.grumbcarPersisted);
+  console.log(`# persistent storage granted: ${persisted}`);
+  check(typeof persisted === 'boolean', 'the first save asks the browser to keep its storage');
+
+  // Settings: music turned off on the driving screen is still off after a reload.
+  tree = await driveLevel1(page, cdp);
+  check(tree, 'level 1 opens from level select');
+  await sleep(1500);
+  check(await setMusic(page, cdp, false), 'the music button turns music off');
+  check(await docsIdle(page) && (await readDoc(page, 'use.data') || {}).isMusic === false,
+        'the setting is written through to the browser\'s storage');
+
+  // A store that never answers: another holder keeps it busy; the game gives the copy up, says so,
+  // and its next save, once the store is free again, lands.
+  await page.evaluate(() => {
+    Module.grumbcarWriteTimeoutMs = 1500;
+    window.storeHeld = true;
+    const open = indexedDB.open('/documents');
+    open.onsuccess = () => {
+      const store = open.result.transaction(['FILE_DATA'], 'readwrite').objectStore('FILE_DATA');
+      const hold = () => { if (window.storeHeld) store.get('/documents').onsuccess = hold; };
+      hold();
+    };
+  });
+  await sleep(300);
+  const failedBefore = await page.evaluate(() => Module.grumbcarNotKept);
+  await setMusic(page, cdp, true);
+  tree = await waitFor(page, storageNote, 8000);
+  check(tree && await page.evaluate((n) => Module.grumbcarNotKept > n && !Module.grumbcarSyncing, failedBefore),
+        'a copy the store does not answer is given up and the note shows');
+  if (tree) await page.screenshot({ path: path.join(shotDir, 'storage_note.png') });
+  await page.evaluate(() => { window.storeHeld = false; });
+  const syncsBefore = await page.evaluate(() => Module.grumbcarSyncs);
+  await setMusic(page, cdp, false);
+  const landed = await page.waitForFunction((n) => Module.grumbcarSyncs > n && !Module.grumbcarSyncing, syncsBefore,
+                                            { timeout: 10000 }).then(() => true, () => false);
+  check(landed, 'the next save after a dead copy lands');
 
   await page.reload();
   tree = await waitFor(page, inScene('scene.home'), 90000);
   check(tree, 'after a reload the page reaches home again');
-  const list = await page.evaluate(() => JSON.parse(Module.FS.readFile('/documents/car_list.data', { encoding: 'utf8' })));
+  check((await readDoc(page, 'use.data') || {}).isMusic === false, 'music stays off after a reload');
+  const list = await readDoc(page, 'car_list.data');
   check(Array.isArray(list) && list.length === 1, 'the reloaded game reads the saved car', JSON.stringify(list));
   await sleep(500);
   await tapNode(page, cdp, viewport, 'raceEntry');
@@ -217,8 +336,58 @@ try {
   tree = await waitFor(page, (t) => Math.abs(t.realH / t.realW - 720 / 960) < 0.01, 5000);
   check(tree, 'the picture follows the window when it changes shape');
   await page.setViewportSize(viewport);
+
+  // A store too small for one more car: the note shows, the game keeps the car while the page is
+  // open, and after a reload the earlier car is still there, whole.
+  await page.goto(url);
+  await waitFor(page, inScene('scene.home'), 90000);
+  const usage = await page.evaluate(() => navigator.storage.estimate().then((e) => e.usage));
+  await cdp.send('Storage.overrideQuotaForOrigin', { origin, quotaSize: usage + 2048 });
+  const failedAt = await page.evaluate(() => Module.grumbcarNotKept);
+  const second = await makeCar(page, cdp);
+  tree = await waitFor(page, storageNote, 10000);
+  check(second === '' && tree && await page.evaluate((n) => Module.grumbcarNotKept > n, failedAt),
+        'a car the full store cannot take shows the note', second);
+  const inMemory = await readDoc(page, 'car_list.data');
+  check(Array.isArray(inMemory) && inMemory.length === 2, 'the game keeps that car while the page is open',
+        JSON.stringify(inMemory));
+  await page.reload();
+  tree = await waitFor(page, inScene('scene.home'), 90000);
+  const kept = await readDoc(page, 'car_list.data');
+  check(Array.isArray(kept) && kept.length === 1 && JSON.stringify(kept[0]) === JSON.stringify(list[0]),
+        'the full store still holds the earlier car', JSON.stringify(kept));
+  await cdp.send('Storage.overrideQuotaForOrigin', { origin });
+
+  // Offline: with the server gone the game still starts from its cache and plays level 1.
+  await server.stop();
+  await page.reload();
+  tree = await waitFor(page, inScene('scene.home'), 90000);
+  check(tree, 'offline, the page reaches home');
+  await sleep(500);
+  await tapNode(page, cdp, viewport, 'raceEntry');
+  tree = await waitFor(page, (t) => inScene('scene.gallery')(t) && findShown(t, 'gallery_car'), 15000);
+  await sleep(800);
+  await tapNode(page, cdp, viewport, 'gallery_car');
+  tree = await driveLevel1(page, cdp);
+  let moved = false;
+  if (tree) {
+    await sleep(2500);
+    const body = (t) => { let hit = null; (function walk(n) { if (!hit && n.fields && n.fields.typeName === 'car') hit = n; (n.children || []).forEach(walk); })(t); return hit; };
+    const startX = body(await dump(page)).x;
+    const right = toPage(tree, viewport, tree.R - 60, 200);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ ...right, id: 1 }] });
+    await sleep(2500);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    const endX = body(await dump(page)).x;
+    console.log(`# offline, level 1: the car drove from x ${startX.toFixed(0)} to ${endX.toFixed(0)}`);
+    moved = endX > startX + 20;
+    await page.screenshot({ path: path.join(shotDir, 'offline_level1.png') });
+  }
+  check(moved, 'offline, level 1 plays: holding the right half drives the car forward');
   check(errors.length === 0, 'no script errors on the page', errors.join(' | '));
   await context.close();
+  server = await serve(webDir);
+  const url2 = `http://127.0.0.1:${server.address().port}/`;
 
   // Private browsing: storage refused, the game plays anyway and says so once.
   const closed = await browser.newContext({ viewport, hasTouch: true });
@@ -228,11 +397,10 @@ try {
     window.open = (...args) => { window.opened.push(args); return null; };
   });
   const p2 = await closed.newPage();
-  await p2.goto(url);
+  await p2.goto(url2);
   tree = await waitFor(p2, inScene('scene.home'), 90000);
   check(tree, 'with storage refused the game still reaches home');
-  const note = await p2.evaluate(() => getComputedStyle(document.getElementById('kept')).opacity);
-  check(note === '1', 'with storage refused the page says cars will not be kept');
+  check(tree && storageNote(tree), 'with storage refused the game says cars will not be kept');
 
   // The parents' gate: its sum keyed in by touch opens the maker's site in a new tab.
   const cdp2 = await closed.newCDPSession(p2);
@@ -255,7 +423,7 @@ try {
   await closed.close();
 } finally {
   await browser.close();
-  server.close();
+  await server.stop();
 }
 console.log(`${passed} passed, ${failed} failed`);
 process.exit(failed ? 1 : 0);
