@@ -98,7 +98,7 @@ mkdir -p "$out"
 cp build/web-build/index.js build/web-build/index.wasm build/web-build/index.data \
   dist/web/index.html dist/web/manifest.webmanifest "$out/"
 for icon in icon-192 icon-512 icon-maskable-512 favicon; do cp "$icons/$icon.png" "$out/"; done
-gzip -9 -n -k "$out/index.wasm" "$out/index.data"
+gzip -9 -n -k "$out/index.js" "$out/index.wasm" "$out/index.data"
 # The worker is named after what it caches, so a new build's worker replaces the old cache.
 build_id=$(cd "$out" && cat index.html index.js index.wasm index.data manifest.webmanifest ./*.png | sha1sum | cut -c1-16)
 sed "s/@BUILD@/$build_id/" dist/web/sw.js >"$out/sw.js"

@@ -14,6 +14,7 @@ mergeInto(LibraryManager.library, {
     held: {},
     copying: null,
     again: false,
+    scheduled: false,
     askedToPersist: false,
 
     // The page and the browser test read how storage stands on Module.
@@ -109,10 +110,22 @@ mergeInto(LibraryManager.library, {
       });
     },
 
+    // One save writes several files (a car's pictures, its shape, the list): they are copied
+    // together once the game's frame is over, so the store takes the whole save or none of it.
     keep: function() {
       var self = grumbcarDocuments;
-      if (Module.grumbcarDocs !== 'kept') return;
+      if (Module.grumbcarDocs !== 'kept' || self.scheduled) return;
       self.askToPersist();
+      self.scheduled = true;
+      Module.grumbcarSyncing = true;
+      setTimeout(function() {
+        self.scheduled = false;
+        self.copy();
+      }, 0);
+    },
+
+    copy: function() {
+      var self = grumbcarDocuments;
       if (self.copying) {
         self.again = true;
         return;
@@ -127,7 +140,10 @@ mergeInto(LibraryManager.library, {
       for (var path in self.held) {
         if (!(path in found)) removals.push(path);
       }
-      if (!puts.length && !removals.length) return;
+      if (!puts.length && !removals.length) {
+        Module.grumbcarSyncing = false;
+        return;
+      }
 
       var copy = {};
       var finish = function(err) {
@@ -143,7 +159,7 @@ mergeInto(LibraryManager.library, {
           removals.forEach(function(path) { delete self.held[path]; });
           Module.grumbcarSyncs++;
         }
-        if (self.again) self.keep();
+        if (self.again) self.copy();
       };
       self.copying = copy;
       Module.grumbcarSyncing = true;
@@ -181,7 +197,7 @@ mergeInto(LibraryManager.library, {
     Module.grumbcarSyncs = 0;
     Module.grumbcarSyncing = false;
     Module.grumbcarNotKept = 0;
-    if (!Module.grumbcarWriteTimeoutMs) Module.grumbcarWriteTimeoutMs = 6000;
+    if (!Module.grumbcarWriteTimeoutMs) Module.grumbcarWriteTimeoutMs = 10000;
     // A store that never answers counts as refused: the child gets a game rather than a wait;
     // nothing is written to it then, so whatever it holds is still there next time.
     setTimeout(function() { self.refuse('no answer in 15 s'); }, 15000);

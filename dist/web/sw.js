@@ -3,8 +3,9 @@
 // no page of the old build is open, removes the old one.
 const build = '@BUILD@';
 const cacheName = 'grumbcar-' + build;
-const files = ['./', 'index.js', 'index.wasm.gz', 'index.data.gz', 'manifest.webmanifest',
-               'icon-192.png', 'icon-512.png', 'icon-maskable-512.png', 'favicon.png'];
+// The large icons are the installer's, fetched when the game is installed.
+const files = ['./', 'index.js.gz', 'index.wasm.gz', 'index.data.gz', 'manifest.webmanifest',
+               'icon-192.png', 'favicon.png'];
 
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {

@@ -91,19 +91,30 @@ function centre(node) {
   return { x: (b.xMin + b.xMax) / 2, y: (b.yMin + b.yMax) / 2 };
 }
 
+// A touch the browser refuses while the page changes size (going fullscreen) is sent again.
+async function touch(cdp, type, touchPoints) {
+  for (let attempt = 0; ; ++attempt) {
+    try {
+      return await cdp.send('Input.dispatchTouchEvent', { type, touchPoints });
+    } catch (e) {
+      if (attempt >= 3) throw e;
+      await sleep(200);
+    }
+  }
+}
 async function touchTap(cdp, p) {
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: p.x, y: p.y, id: 1 }] });
+  await touch(cdp, 'touchStart', [{ x: p.x, y: p.y, id: 1 }]);
   await sleep(80);
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await touch(cdp, 'touchEnd', []);
 }
 async function touchStroke(cdp, points) {
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ ...points[0], id: 1 }] });
+  await touch(cdp, 'touchStart', [{ ...points[0], id: 1 }]);
   for (const p of points.slice(1)) {
     await sleep(20);
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ ...p, id: 1 }] });
+    await touch(cdp, 'touchMove', [{ ...p, id: 1 }]);
   }
   await sleep(20);
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await touch(cdp, 'touchEnd', []);
 }
 async function tapNode(page, cdp, viewport, name) {
   const tree = await dump(page);
@@ -212,14 +223,18 @@ try {
   // The first visit: what it costs until home shows, and until the offline copy is complete.
   const t0 = Date.now();
   await page.goto(url);
+  const running = await page.waitForFunction(() => typeof Module !== 'undefined' && Module.calledRun, null,
+                                             { timeout: 90000, polling: 20 }).then(() => Date.now() - t0, () => -1);
   let tree = await waitFor(page, inScene('scene.home'), 90000);
   const homeMs = Date.now() - t0, homeBytes = server.stats.bytes;
+  const mb = (n) => `${(n / 1e6).toFixed(2)} MB`;
   if (check(tree, 'the page reaches the home screen', `after ${homeMs} ms`)) {
-    console.log(`# first visit: home after ${homeMs} ms, ${(homeBytes / 1048576).toFixed(2)} MB transferred`);
+    console.log(`# first visit: the game runs after ${running} ms (its logo page shows), home after ${homeMs} ms, ` +
+                `${mb(homeBytes)} transferred`);
     await sleep(1500);  // the cover cars drive in
     await page.screenshot({ path: path.join(shotDir, 'home.png') });
   }
-  check(homeBytes <= 8 * 1048576, 'the first visit transfers at most 8 MB before home', `${homeBytes} bytes`);
+  check(homeBytes <= 8e6, 'the first visit transfers at most 8 MB before home', `${homeBytes} bytes`);
   const controlled = await page.evaluate(() => navigator.serviceWorker.controller !== null);
   check(controlled, 'the service worker controls the page');
   const cached = await page.evaluate(async () => {
@@ -228,9 +243,9 @@ try {
     const cache = await caches.open(names[0]);
     return (await cache.keys()).map((r) => new URL(r.url).pathname);
   });
-  check(['/', '/index.js', '/index.wasm.gz', '/index.data.gz'].every((f) => cached.includes(f)),
+  check(['/', '/index.js.gz', '/index.wasm.gz', '/index.data.gz'].every((f) => cached.includes(f)),
         'one cache holds the page, the module and the resources', JSON.stringify(cached));
-  console.log(`# first visit: ${(server.stats.bytes / 1048576).toFixed(2)} MB transferred in all`);
+  console.log(`# first visit: ${mb(server.stats.bytes)} transferred in all`);
   check(server.stats.missing.length === 0, 'the page asks for no file the build lacks (favicon included)',
         server.stats.missing.join(', '));
 
@@ -256,8 +271,10 @@ try {
   console.log(`# fullscreen after the first touch: ${fullscreen}`);
   tree = await waitFor(page, inScene('scene.course'), 15000);
   check(tree, 'a touch on the start button opens the template picker');
+  const t1 = Date.now();
   await page.goto(url);
   await waitFor(page, inScene('scene.home'), 90000);
+  console.log(`# next visit, from the cache: home after ${Date.now() - t1} ms, ${mb(server.stats.bytes - homeBytes)} transferred`);
 
   const made = await makeCar(page, cdp);
   check(made === '', 'a car painted in the designer is saved and opens level select', made);
@@ -375,9 +392,9 @@ try {
     const body = (t) => { let hit = null; (function walk(n) { if (!hit && n.fields && n.fields.typeName === 'car') hit = n; (n.children || []).forEach(walk); })(t); return hit; };
     const startX = body(await dump(page)).x;
     const right = toPage(tree, viewport, tree.R - 60, 200);
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ ...right, id: 1 }] });
+    await touch(cdp, 'touchStart', [{ ...right, id: 1 }]);
     await sleep(2500);
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await touch(cdp, 'touchEnd', []);
     const endX = body(await dump(page)).x;
     console.log(`# offline, level 1: the car drove from x ${startX.toFixed(0)} to ${endX.toFixed(0)}`);
     moved = endX > startX + 20;
