@@ -20,7 +20,8 @@ const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'applic
 // A plain static server, as a family's would be: no compression of its own. It counts the bytes it
 // sends and the files it did not have.
 function serve(dir) {
-  const stats = { bytes: 0, missing: [] };
+  // nextBuild, when set, stands for a newer build: its service worker names another cache.
+  const stats = { bytes: 0, missing: [], nextBuild: '' };
   const sockets = new Set();
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
@@ -30,11 +31,14 @@ function serve(dir) {
       res.writeHead(404).end();
       return;
     }
-    const size = fs.statSync(file).size;
-    stats.bytes += size;
+    let body = fs.readFileSync(file);
+    if (name === '/sw.js' && stats.nextBuild) {
+      body = Buffer.from(body.toString().replace(/const build = '[^']*'/, `const build = '${stats.nextBuild}'`));
+    }
+    stats.bytes += body.length;
     res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-                         'Content-Length': size });
-    fs.createReadStream(file).pipe(res);
+                         'Content-Length': body.length });
+    res.end(body);
   });
   server.on('connection', (s) => { sockets.add(s); s.on('close', () => sockets.delete(s)); });
   server.stats = stats;
@@ -215,10 +219,10 @@ const origin = `http://127.0.0.1:${server.address().port}`;
 const url = origin + '/';
 try {
   const context = await browser.newContext({ viewport, hasTouch: true, deviceScaleFactor: 1 });
-  const page = await context.newPage();
+  let page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
-  const cdp = await context.newCDPSession(page);
+  let cdp = await context.newCDPSession(page);
 
   // The first visit: what it costs until home shows, and until the offline copy is complete.
   const t0 = Date.now();
@@ -375,6 +379,36 @@ try {
         'the full store still holds the earlier car', JSON.stringify(kept));
   await cdp.send('Storage.overrideQuotaForOrigin', { origin });
 
+  // A newer build: its worker fills its own cache while the old build plays on; once the old
+  // build's page is closed, the new build takes the next one and the old cache is gone.
+  const cacheNames = (p) => p.evaluate(() => caches.keys().then((k) => k.filter((n) => n.startsWith('grumbcar-'))));
+  const oldCaches = await cacheNames(page);
+  server.stats.nextBuild = 'next-build-test';
+  const installed = await page.evaluate(async () => {
+    const reg = await navigator.serviceWorker.getRegistration();
+    await reg.update();
+    const worker = reg.installing || reg.waiting;
+    if (!worker) return 'no new worker';
+    if (worker.state !== 'installed') {
+      await new Promise((ok) => worker.addEventListener('statechange', () => { if (worker.state !== 'installing') ok(); }));
+    }
+    return worker.state;
+  });
+  const during = await cacheNames(page);
+  await page.close();
+  page = await context.newPage();
+  page.on('pageerror', (e) => errors.push(String(e)));
+  cdp = await context.newCDPSession(page);
+  await page.goto(url);
+  tree = await waitFor(page, inScene('scene.home'), 90000);
+  await page.waitForFunction(() => caches.keys().then((k) => k.filter((n) => n.startsWith('grumbcar-')).length === 1),
+                             null, { timeout: 10000 }).catch(() => null);
+  const after = await cacheNames(page);
+  check(oldCaches.length === 1 && installed === 'installed' && during.length === 2 && tree &&
+        JSON.stringify(after) === JSON.stringify(['grumbcar-next-build-test']),
+        'a new build\'s worker fills its own cache and replaces the old one once the old page is closed',
+        JSON.stringify({ oldCaches, installed, during, after }));
+
   // Offline: with the server gone the game still starts from its cache and plays level 1.
   await server.stop();
   await page.reload();
@@ -392,12 +426,16 @@ try {
     const body = (t) => { let hit = null; (function walk(n) { if (!hit && n.fields && n.fields.typeName === 'car') hit = n; (n.children || []).forEach(walk); })(t); return hit; };
     const startX = body(await dump(page)).x;
     const right = toPage(tree, viewport, tree.R - 60, 200);
+    // Held as a child holds it: until the car has gone a good way, or for ten seconds at most.
     await touch(cdp, 'touchStart', [{ ...right, id: 1 }]);
-    await sleep(2500);
+    let endX = startX;
+    for (const end = Date.now() + 10000; Date.now() < end && endX < startX + 60;) {
+      await sleep(250);
+      endX = body(await dump(page)).x;
+    }
     await touch(cdp, 'touchEnd', []);
-    const endX = body(await dump(page)).x;
     console.log(`# offline, level 1: the car drove from x ${startX.toFixed(0)} to ${endX.toFixed(0)}`);
-    moved = endX > startX + 20;
+    moved = endX >= startX + 60;
     await page.screenshot({ path: path.join(shotDir, 'offline_level1.png') });
   }
   check(moved, 'offline, level 1 plays: holding the right half drives the car forward');
