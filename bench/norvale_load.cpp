@@ -12,8 +12,8 @@
 
 #include "engine/media/picture.h"  // Required for: the sheet picture the sprites are cut from
 #include "engine/physics/physics.h"
+#include "game/norvale/helpers/nv_level_context.h"
 #include "game/norvale/helpers/nv_plist.h"
-#include "game/norvale/helpers/nv_settings.h"
 #include "game/norvale/helpers/px_document_loader.h"
 #include "game/norvale/nodes/norvale_loader.h"
 #include "game/norvale/nodes/nv_layer.h"
@@ -205,13 +205,13 @@ void BM_LoadAndBuildLevel(benchmark::State& state) {
   picture.rgba.assign(64 * 32, 0xff3366ccu);
   eng::savePixelsPNG(picture, (dir / "Levels" / "sprites" / "objects.png").string());
   auto previous = nv_setPrintSink([](const std::string&) {});
-  NorvaleSettings = NorvaleSettingsTable{};
-  (*NorvaleSettings.imagesSubfolder)["objects"] = "";
+  NVLevelContext context;
+  (*context.settings.imagesSubfolder)["objects"] = "";
   eng::physics::start();
   eng::physics::pause();
   size_t built = 0;
   for (auto _ : state) {
-    auto l = NorvaleLoader::initWithContentOfFile("big.pnvs", dir.string());
+    auto l = NorvaleLoader::initWithContentOfFile("big.pnvs", dir.string(), context);
     l->instantiateObjects();
     l->removeBackgroundColor();
     auto sprites = l->allSprites();
@@ -224,7 +224,6 @@ void BM_LoadAndBuildLevel(benchmark::State& state) {
     l->removeSelf();
   }
   nv_setPrintSink(std::move(previous));
-  PXDocumentLoader::sharedInstance().reset();
   state.counters["sprites"] = static_cast<double>(built);
   std::error_code ec;
   fs::remove_all(dir, ec);

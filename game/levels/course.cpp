@@ -5,7 +5,7 @@
 #include "game/globals.h"
 #include "game/levels/level_config.h"
 #include "game/libs/helper.h"
-#include "game/norvale/helpers/nv_settings.h"
+#include "game/norvale/helpers/nv_level_context.h"
 #include "game/scene/data/game.h"
 #include "game/scene/helper/image.h"
 
@@ -23,8 +23,9 @@ eng::ObjectPtr picture(const std::string& key) {
 
 // Loads, builds and places one document at `xOffset`; nullptr (and `why`) when it cannot be used.
 std::unique_ptr<NorvaleLoader> buildDocument(const std::string& file, const std::string& folder,
-                                             double xOffset, std::string& why) {
-  auto loader = NorvaleLoader::initWithContentOfFile(file, folder);
+                                             const NVLevelContext& context, double xOffset,
+                                             std::string& why) {
+  auto loader = NorvaleLoader::initWithContentOfFile(file, folder, context);
   if (!loader->hasDocument()) {
     why = "the course document " + file + " is missing or refused";
     return nullptr;
@@ -59,7 +60,9 @@ Course assembleCourse(int n, HazardHandler onHazard, const std::string& folder) 
   Course course;
   course.level = n;
   course.foreground = eng::newGroup();
-  NorvaleSettings.imagesSubfolder = levelType(levelTypeOf(n)).imagesSubfolder;
+  NVLevelContext context;
+  context.settings.imagesSubfolder = levelType(levelTypeOf(n)).imagesSubfolder;
+  context.documents = nv_runDocuments();
 
   const LevelRow* row = levelRow(n);
   if (!row) {
@@ -68,7 +71,7 @@ Course assembleCourse(int n, HazardHandler onHazard, const std::string& folder) 
     const std::string files[3] = {headRow().level, row->level, endRow().level};
     double xOffset = 0;
     for (int i = 0; i < 3 && course.failure.empty(); ++i) {
-      auto loader = buildDocument(files[i], folder, xOffset, course.failure);
+      auto loader = buildDocument(files[i], folder, context, xOffset, course.failure);
       if (!loader) break;
       eng::Box b = boundsInParent(*loader->mainLayer);
       xOffset = (b.empty() ? xOffset : b.xMax) - kCourseOverlap;

@@ -36,7 +36,6 @@ class CarCourseTest : public ::testing::Test {
     ASSERT_TRUE(eng::init(o));
     setScreenMetrics();
     previousSink_ = nv_setPrintSink([this](const std::string& l) { lines.push_back(l); });
-    PXDocumentLoader::sharedInstance().reset();
     Image = new ImageCatalogue();
     Image->initImageSheetMsg();
     Game = new GameState();
@@ -45,7 +44,6 @@ class CarCourseTest : public ::testing::Test {
     eng::physics::pause();
   }
   void TearDown() override {
-    PXDocumentLoader::sharedInstance().reset();
     nv_setPrintSink(std::move(previousSink_));
     eng::shutdown();
     delete Image;

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/physics/physics.h"
+#include "game/norvale/helpers/nv_level_context.h"
 #include "game/norvale/helpers/nv_plist.h"
-#include "game/norvale/helpers/nv_settings.h"
 #include "game/norvale/nodes/norvale_loader.h"
 
 namespace {
@@ -28,10 +28,14 @@ void touch(const NVDictionary& d) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // Sheet documents come from the test data, so the sprites of a mutated level find pictures.
+  static const NVLevelContext context = [] {
+    NVLevelContext c(GRUMBCAR_TEST_DATA);
+    (*c.settings.imagesSubfolder)["objects"] = "";
+    return c;
+  }();
   static bool ready = [] {
     nv_setPrintSink([](const std::string&) {});
-    NorvaleSettings = NorvaleSettingsTable{};
-    (*NorvaleSettings.imagesSubfolder)["objects"] = "";
     eng::physics::start();
     eng::physics::pause();
     return true;
@@ -47,9 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   touch(*root);
   touch(*NVDictionary::initWithDictionary(root));
 
-  // Sheet documents come from the test data, so the sprites of a mutated level find pictures.
-  NVSettings::sharedInstance().resourceDir = GRUMBCAR_TEST_DATA;
-  NorvaleLoader loader;
+  NorvaleLoader loader(context);
   loader.processLevelFileFromDictionary(*root);
   loader.instantiateObjects();
   loader.removeBackgroundColor();

@@ -18,8 +18,8 @@ class Animation : public NorvaleTest {
     walker = loader->spriteWithUniqueName("walker");
     ASSERT_TRUE(walker);
     ASSERT_TRUE(walker->nvActiveAnimNode);
-    auto opts =
-        PXDocumentLoader::sharedInstance().sheetOptionsForImageNamed("objects", "objects.pxs");
+    auto opts = context_->documents->sheetOptionsForImageNamed("objects", "objects.pxs",
+                                                               *loader->context());
     for (size_t i = 0; i < opts->frames.size(); ++i)
       frameNames[static_cast<int>(i) + 1] = opts->frames[i].spriteName;
   }

@@ -45,8 +45,7 @@ class BadDocuments : public NorvaleTest {
   // Loads, builds, gives every sprite its body and makes the joints, as a course does.
   std::unique_ptr<NorvaleLoader> assemble(const std::string& text) {
     std::ofstream(dir / "Levels" / "doc.pnvs", std::ios::binary) << text;
-    PXDocumentLoader::sharedInstance().reset();
-    auto l = NorvaleLoader::initWithContentOfFile("doc.pnvs", dir.string());
+    auto l = NorvaleLoader::initWithContentOfFile("doc.pnvs", dir.string(), *testContext());
     l->instantiateObjects();
     l->removeBackgroundColor();
     if (l->mainNVLayer)

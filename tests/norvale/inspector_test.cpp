@@ -171,7 +171,6 @@ class Inspector : public NorvaleTest {
   }
   json inspect(const json& doc, const std::map<std::string, std::string>& variants) {
     std::ofstream(dir / "Levels" / "doc.pnvs") << plistDocument(doc);
-    PXDocumentLoader::sharedInstance().reset();
     std::ostringstream out, err;
     EXPECT_EQ(inspectLevel("doc.pnvs", {dir.string(), variants}, out, err), 0) << err.str();
     return json::parse(out.str());

@@ -216,7 +216,7 @@ TEST_F(Layers, RefusedDocumentsLeaveAnEmptyLoader) {
   };
   for (const auto& c : cases) {
     PrintCapture out;
-    auto l = NorvaleLoader::initWithContentOfFile(c.file, testData() + "/Levels");
+    auto l = NorvaleLoader::initWithContentOfFile(c.file, testData() + "/Levels", *context_);
     EXPECT_FALSE(l->hasDocument()) << c.file;
     l->instantiateObjects();
     l->createAllJoints();
@@ -229,7 +229,7 @@ TEST_F(Layers, RefusedDocumentsLeaveAnEmptyLoader) {
 }
 
 TEST_F(Layers, LookupsBeforeBuildingPrintTheMainLayerMessage) {
-  auto l = NorvaleLoader::initWithContentOfFile("basic.pnvs", testData());
+  auto l = NorvaleLoader::initWithContentOfFile("basic.pnvs", testData(), *context_);
   PrintCapture out;
   EXPECT_TRUE(l->allSprites().empty());
   EXPECT_FALSE(l->spriteWithUniqueName("plain"));
@@ -283,17 +283,18 @@ int counterOf(const std::string& name, const std::string& prefix) {
 
 TEST(LayerNames, UnnamedLayersAndBatchesCountSeparately) {
   PrintCapture quiet;
-  auto l1 = NVLayer::layerWithDictionary(node("NVLayer"));
-  auto b1 = NVBatch::batchWithDictionary(node("NVBatch"));
-  auto l2 = NVLayer::layerWithDictionary(node("NVLayer"));
-  auto b2 = NVBatch::batchWithDictionary(node("NVBatch"));
+  auto c = testContext();
+  auto l1 = NVLayer::layerWithDictionary(node("NVLayer"), c);
+  auto b1 = NVBatch::batchWithDictionary(node("NVBatch"), c);
+  auto l2 = NVLayer::layerWithDictionary(node("NVLayer"), c);
+  auto b2 = NVBatch::batchWithDictionary(node("NVBatch"), c);
   EXPECT_EQ(counterOf(l2->nvUniqueName, "UntitledLayer_"),
             counterOf(l1->nvUniqueName, "UntitledLayer_") + 1);
   EXPECT_EQ(counterOf(b2->nvUniqueName, "UntitledBatch_"),
             counterOf(b1->nvUniqueName, "UntitledBatch_") + 1);
-  EXPECT_EQ(NVBatch::batchWithDictionary(node("NVBatch", "", "sheet"))->nvUniqueName, "sheet");
-  EXPECT_EQ(NVBatch::batchWithDictionary(node("NVBatch", "own", "sheet"))->nvUniqueName, "own");
-  EXPECT_EQ(NVLayer::layerWithDictionary(node("NVLayer", "own"))->nvUniqueName, "own");
+  EXPECT_EQ(NVBatch::batchWithDictionary(node("NVBatch", "", "sheet"), c)->nvUniqueName, "sheet");
+  EXPECT_EQ(NVBatch::batchWithDictionary(node("NVBatch", "own", "sheet"), c)->nvUniqueName, "own");
+  EXPECT_EQ(NVLayer::layerWithDictionary(node("NVLayer", "own"), c)->nvUniqueName, "own");
 }
 
 }  // namespace

@@ -28,30 +28,35 @@ struct PrintCapture {
 #include <memory>
 
 #include "engine/physics/physics.h"
-#include "game/norvale/helpers/nv_settings.h"
+#include "game/norvale/helpers/nv_level_context.h"
 #include "game/norvale/helpers/px_document_loader.h"
 #include "game/norvale/nodes/norvale_loader.h"
 
 inline std::string testData() { return GRUMBCAR_TEST_DATA; }
 
-// Every test starts from the game's settings, with the test sheet in the variant map, and with no
-// sprite-sheet document loaded yet.
+// The game's settings with the test sheet in the variant map, the test data folder, and a store of
+// sprite-sheet documents of its own.
+inline NVLevelContextPtr testContext() {
+  auto c = std::make_shared<NVLevelContext>(testData());
+  (*c->settings.imagesSubfolder)["objects"] = "";
+  return c;
+}
+
+// Every test reads with its own context, so no sprite-sheet document is loaded yet.
 class NorvaleTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    PXDocumentLoader::sharedInstance().reset();
-    NorvaleSettings = NorvaleSettingsTable{};
-    (*NorvaleSettings.imagesSubfolder)["objects"] = "";
     eng::physics::start();
     eng::physics::pause();
   }
-  void TearDown() override { PXDocumentLoader::sharedInstance().reset(); }
+
+  NVLevelContextPtr context_ = testContext();
 
   // The many "not available" lines of sparse test documents stay out of the test log.
   PrintCapture quiet_;
 
   std::unique_ptr<NorvaleLoader> load(const std::string& file) {
-    auto l = NorvaleLoader::initWithContentOfFile(file, testData());
+    auto l = NorvaleLoader::initWithContentOfFile(file, testData(), *context_);
     l->instantiateObjects();
     return l;
   }

@@ -58,7 +58,7 @@ TEST_F(Sprites, AnAnimationThatCannotBeFoundFallsBackToTheSheetPicture) {
   anim->setObjectForKey(text("nosuchanim"), "AnimName");
   info->setObjectForKey(NVObject(anim, NV_OBJECT_TYPE::NV_DICT_TYPE), "AnimationsProperties");
   PrintCapture out;
-  auto s = NVSprite::spriteWithDictionary(info);
+  auto s = NVSprite::spriteWithDictionary(info, l->context());
   ASSERT_TRUE(s);
   EXPECT_FALSE(s->isAnimated());
   EXPECT_FALSE(s->nvActiveAnimNode);
@@ -196,13 +196,14 @@ TEST_F(Sprites, RemovalClearsTheSpriteAndItsBody) {
 }
 
 TEST(NorvaleSettingsPaths, VariantsAndSafeNames) {
-  NorvaleSettings = NorvaleSettingsTable{};
-  EXPECT_EQ(imageFileWithFolder("R-road_road.png"), "Levels/sprites/R-road_road.png");
-  (*NorvaleSettings.imagesSubfolder)["R-road_wood"] = "-night";
-  EXPECT_EQ(imageFileWithFolder("R-road_wood.png"), "Levels/sprites/R-road_wood-night.png");
-  NorvaleSettings.imagesSubfolder.reset();
-  EXPECT_EQ(imageFileWithFolder("any.png"), "any.png");
-  NorvaleSettings = NorvaleSettingsTable{};
+  NVLevelContext c;
+  EXPECT_EQ(imageFileWithFolder(c, "R-road_road.png"), "Levels/sprites/R-road_road.png");
+  (*c.settings.imagesSubfolder)["R-road_wood"] = "-night";
+  EXPECT_EQ(imageFileWithFolder(c, "R-road_wood.png"), "Levels/sprites/R-road_wood-night.png");
+  EXPECT_EQ(imageFileWithFolder(NVLevelContext(), "R-road_wood.png"),
+            "Levels/sprites/R-road_wood.png");
+  c.settings.imagesSubfolder.reset();
+  EXPECT_EQ(imageFileWithFolder(c, "any.png"), "any.png");
   for (const char* ok : {"a.png", "sprites/a.png", "a..b.png", ".hidden"})
     EXPECT_TRUE(nv_isSafeFileName(ok)) << ok;
   for (const char* bad : {"", "/etc/passwd", "../x.png", "a/../../x", "..", "a/..", "C:x", "a\\b"})

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/physics/physics.h"
-#include "game/norvale/helpers/nv_settings.h"
+#include "game/norvale/helpers/nv_level_context.h"
 #include "game/norvale/nodes/norvale_loader.h"
 #include "game/norvale/nodes/nv_bezier.h"
 
@@ -234,8 +234,8 @@ class ConsoleCatcher {
 int inspectLevel(const std::string& file, const InspectOptions& opts, std::ostream& out,
                  std::ostream& err) {
   NVPrintSink previous = nv_setPrintSink({});
-  const NorvaleSettingsTable settingsBefore = NorvaleSettings;
-  NorvaleSettings.imagesSubfolder = opts.imageVariants;
+  NVLevelContext context;
+  context.settings.imagesSubfolder = opts.imageVariants;
   if (!eng::physics::exists()) {
     eng::physics::start();
     eng::physics::pause();
@@ -245,7 +245,7 @@ int inspectLevel(const std::string& file, const InspectOptions& opts, std::ostre
   std::vector<std::string> printed;
   {
     ConsoleCatcher console;
-    auto loader = NorvaleLoader::initWithContentOfFile(file, opts.folder);
+    auto loader = NorvaleLoader::initWithContentOfFile(file, opts.folder, context);
     loaded = loader->hasDocument();
     if (loaded) {
       loader->instantiateObjects();
@@ -270,7 +270,6 @@ int inspectLevel(const std::string& file, const InspectOptions& opts, std::ostre
     loader->removeSelf();
     printed = console.lines();
   }
-  NorvaleSettings = settingsBefore;
   nv_setPrintSink(std::move(previous));
   if (!loaded) {
     for (const auto& l : printed) err << l << "\n";

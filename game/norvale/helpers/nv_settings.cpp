@@ -1,32 +1,7 @@
-// Level runtime settings, image paths and the file-name guard for document-supplied names.
+// The file-name guard for document-supplied names and the path helpers.
 #include "game/norvale/helpers/nv_settings.h"
 
 #include <filesystem>
-
-#include "engine/files/folders.h"  // Required for: the app's resource folder
-#include "game/norvale/helpers/nv_plist.h"
-
-NorvaleSettingsTable NorvaleSettings;
-
-NVSettings::NVSettings() : resourceDir(eng::folderPath(eng::Folder::Resource)) {}
-
-NVSettings& NVSettings::sharedInstance() {
-  static NVSettings s;
-  return s;
-}
-
-std::string imageFileWithFolder(const std::string& imageFile) {
-  if (!NorvaleSettings.imagesSubfolder) return imageFile;
-  std::string base = imageFile.size() > 4 ? imageFile.substr(0, imageFile.size() - 4) : "";
-  const auto& variants = *NorvaleSettings.imagesSubfolder;
-  auto it = variants.find(base);
-  std::string suffix;
-  if (it != variants.end())
-    suffix = it->second;
-  else
-    nv_print("Norvale: no image variant for " + base + "; the plain image is used");
-  return NorvaleSettings.imagesSubfolder1 + "/" + base + suffix + ".png";
-}
 
 bool nv_isSafeFileName(const std::string& name) {
   if (name.empty() || name.front() == '/' || name.front() == '\\') return false;

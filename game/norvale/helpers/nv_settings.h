@@ -1,5 +1,5 @@
-// The level runtime's configuration (folders, image variants) and its one piece of shared state:
-// the folder the current level's images and sprite-sheet documents come from.
+// The level runtime's configuration (folders, image variants) and the guard on the file names that
+// documents give.
 #pragma once
 
 #include <map>
@@ -15,20 +15,6 @@ struct NorvaleSettingsTable {
   std::string imagesSubfolder1 = "Levels/sprites";  // level images and sprite-sheet documents
   std::string levelsSubfolder = "Levels";           // level documents
 };
-extern NorvaleSettingsTable NorvaleSettings;
-
-class NVSettings {
- public:
-  static NVSettings& sharedInstance();
-  std::string resourceDir;  // the app's resource folder until a level is loaded
-
- private:
-  NVSettings();
-};
-
-// Where a sheet image named by a document is loaded from, relative to the resource folder.
-std::string imageFileWithFolder(const std::string& imageFile);
-
 // Names that documents give for files must stay inside the game's folders: no absolute paths, no
 // ".." components, nothing empty.
 bool nv_isSafeFileName(const std::string& name);

@@ -4,20 +4,8 @@
 #include "game/norvale/helpers/nv_settings.h"
 
 std::shared_ptr<PXSceneNode> PXSceneNode::PXSceneNodeWithContentOfFile(
-    const std::string& documentName) {
+    const std::string& documentName, const std::string& path) {
   auto node = std::make_shared<PXSceneNode>();
-  const std::string& folder = NVSettings::sharedInstance().resourceDir;
-  std::string path;
-  if (nv_isSafeFileName(documentName)) {
-    std::string inSub = nv_joinPath(folder, NorvaleSettings.imagesSubfolder1 + "/" + documentName);
-    std::string alone = nv_joinPath(folder, documentName);
-    if (!NorvaleSettings.imagesSubfolder1.empty() && nv_fileExists(inSub))
-      path = inSub;
-    else if (nv_fileExists(alone))
-      path = alone;
-  } else if (!documentName.empty()) {
-    nv_print("Norvale: document name " + documentName + " leaves the game's folders; ignored");
-  }
   std::optional<NVTextFile> file;
   if (!path.empty()) file = NVTextFile::open(path);
   if (!file) {
@@ -97,27 +85,48 @@ void PXSceneNode::removeSelf() {
   frameTables.clear();
 }
 
-PXDocumentLoader& PXDocumentLoader::sharedInstance() {
-  static PXDocumentLoader loader;
-  return loader;
+const std::string& PXDocumentLoader::documentKey(const std::string& documentName,
+                                                 const NVLevelContext& where) {
+  const std::string folder = where.folder();
+  std::string asked = folder + '\n' + documentName;
+  if (auto it = keys_.find(asked); it != keys_.end()) return it->second;
+  const NorvaleSettingsTable& s = where.settings;
+  std::string path;
+  if (nv_isSafeFileName(documentName)) {
+    std::string inSub = nv_joinPath(folder, s.imagesSubfolder1 + "/" + documentName);
+    std::string alone = nv_joinPath(folder, documentName);
+    if (!s.imagesSubfolder1.empty() && nv_fileExists(inSub))
+      path = inSub;
+    else if (nv_fileExists(alone))
+      path = alone;
+  } else if (!documentName.empty()) {
+    nv_print("Norvale: document name " + documentName + " leaves the game's folders; ignored");
+  }
+  // A name found nowhere keeps its own entry, which no full path can take.
+  return keys_.emplace(std::move(asked), path.empty() ? '\n' + folder + '\n' + documentName : path)
+      .first->second;
 }
 
 std::shared_ptr<PXSceneNode> PXDocumentLoader::sceneNodeForPXDocument(
-    const std::string& documentName) {
-  auto it = scenes.find(documentName);
+    const std::string& documentName, const NVLevelContext& where) {
+  const std::string& key = documentKey(documentName, where);
+  auto it = scenes.find(key);
   if (it != scenes.end()) return it->second;
-  auto node = PXSceneNode::PXSceneNodeWithContentOfFile(documentName);
-  scenes[documentName] = node;
+  auto node =
+      PXSceneNode::PXSceneNodeWithContentOfFile(documentName, key.front() == '\n' ? "" : key);
+  scenes[key] = node;
   return node;
 }
 
 NVDictionaryPtr PXDocumentLoader::dictionaryForSpriteNamed(const std::string& spriteName,
                                                            const std::string& sheetName,
-                                                           const std::string& documentName) {
+                                                           const std::string& documentName,
+                                                           const NVLevelContext& where) {
+  const std::string& key = documentKey(documentName, where);
   if (lastSpriteDictionary && spriteName == lastSprSpriteName && sheetName == lastSprSheetName &&
-      documentName == lastSprDocumentName)
+      key == lastSprDocumentName)
     return lastSpriteDictionary;
-  auto d = sceneNodeForPXDocument(documentName)->infoForSpriteNamed(spriteName, sheetName);
+  auto d = sceneNodeForPXDocument(documentName, where)->infoForSpriteNamed(spriteName, sheetName);
   if (!d) {
     nv_print("Could not find info for sprite named " + spriteName + " in sheet name " + sheetName +
              " in document name " + documentName);
@@ -126,13 +135,13 @@ NVDictionaryPtr PXDocumentLoader::dictionaryForSpriteNamed(const std::string& sp
   lastSpriteDictionary = d;
   lastSprSpriteName = spriteName;
   lastSprSheetName = sheetName;
-  lastSprDocumentName = documentName;
+  lastSprDocumentName = key;
   return d;
 }
 
 std::optional<NVSheetOptions> PXDocumentLoader::sheetOptionsForImageNamed(
-    const std::string& sheetName, const std::string& documentName) {
-  auto opts = sceneNodeForPXDocument(documentName)->frameTableForSheetNamed(sheetName);
+    const std::string& sheetName, const std::string& documentName, const NVLevelContext& where) {
+  auto opts = sceneNodeForPXDocument(documentName, where)->frameTableForSheetNamed(sheetName);
   if (!opts)
     nv_print("Could not find option table for sheet named " + sheetName + " in document named " +
              documentName);
@@ -140,11 +149,12 @@ std::optional<NVSheetOptions> PXDocumentLoader::sheetOptionsForImageNamed(
 }
 
 NVDictionaryPtr PXDocumentLoader::dictionaryForAnimationNamed(const std::string& animationName,
-                                                              const std::string& documentName) {
-  if (lastAnimationDictionary && animationName == lastAnimName &&
-      documentName == lastAnimDocumentName)
+                                                              const std::string& documentName,
+                                                              const NVLevelContext& where) {
+  const std::string& key = documentKey(documentName, where);
+  if (lastAnimationDictionary && animationName == lastAnimName && key == lastAnimDocumentName)
     return lastAnimationDictionary;
-  auto d = sceneNodeForPXDocument(documentName)->infoForAnimationNamed(animationName);
+  auto d = sceneNodeForPXDocument(documentName, where)->infoForAnimationNamed(animationName);
   if (!d) {
     nv_print("Could not find info for animation named " + animationName + " in document named " +
              documentName);
@@ -152,13 +162,14 @@ NVDictionaryPtr PXDocumentLoader::dictionaryForAnimationNamed(const std::string&
   }
   lastAnimationDictionary = d;
   lastAnimName = animationName;
-  lastAnimDocumentName = documentName;
+  lastAnimDocumentName = key;
   return d;
 }
 
 void PXDocumentLoader::reset() {
   for (auto& kv : scenes) kv.second->removeSelf();
   scenes.clear();
+  keys_.clear();
   lastSpriteDictionary.reset();
   lastAnimationDictionary.reset();
   lastSprSpriteName = lastSprSheetName = lastSprDocumentName = "";

@@ -1,4 +1,5 @@
-// Sprite-sheet documents: each loaded once per run, asked for sprites, frame tables and animations.
+// Sprite-sheet documents: each read once by full path, asked for sprites, frame tables and
+// animations.
 #pragma once
 
 #include <memory>
@@ -7,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "game/norvale/helpers/nv_level_context.h"
 #include "game/norvale/helpers/nv_plist.h"
 
 // One frame of a sheet, in the sheet image's pixels.
@@ -30,31 +32,44 @@ class PXSceneNode {
   // Frame tables already built, by sheet name: every sprite of a level asks for its sheet's.
   std::unordered_map<std::string, NVSheetOptions> frameTables;
 
-  static std::shared_ptr<PXSceneNode> PXSceneNodeWithContentOfFile(const std::string& documentName);
+  // The document read from `path` ("" when it was not found: an empty node).
+  static std::shared_ptr<PXSceneNode> PXSceneNodeWithContentOfFile(const std::string& documentName,
+                                                                   const std::string& path);
   NVDictionaryPtr infoForSpriteNamed(const std::string& spriteName, const std::string& sheetName);
   std::optional<NVSheetOptions> frameTableForSheetNamed(const std::string& sheetName);
   NVDictionaryPtr infoForAnimationNamed(const std::string& animationName);
   void removeSelf();
 };
 
+// The documents that the levels of one or more contexts have asked for, each read once.
 class PXDocumentLoader {
  public:
-  static PXDocumentLoader& sharedInstance();
-
+  // By full path; a document found nowhere by the folder and name that were asked for.
   std::unordered_map<std::string, std::shared_ptr<PXSceneNode>> scenes;
   NVDictionaryPtr lastSpriteDictionary;
   std::string lastSprSpriteName, lastSprSheetName, lastSprDocumentName;
   NVDictionaryPtr lastAnimationDictionary;
   std::string lastAnimName, lastAnimDocumentName;
 
-  std::shared_ptr<PXSceneNode> sceneNodeForPXDocument(const std::string& documentName);
+  // The document `documentName` of the context's folder; read on first use.
+  std::shared_ptr<PXSceneNode> sceneNodeForPXDocument(const std::string& documentName,
+                                                      const NVLevelContext& where);
   NVDictionaryPtr dictionaryForSpriteNamed(const std::string& spriteName,
                                            const std::string& sheetName,
-                                           const std::string& documentName);
+                                           const std::string& documentName,
+                                           const NVLevelContext& where);
   std::optional<NVSheetOptions> sheetOptionsForImageNamed(const std::string& sheetName,
-                                                          const std::string& documentName);
+                                                          const std::string& documentName,
+                                                          const NVLevelContext& where);
   NVDictionaryPtr dictionaryForAnimationNamed(const std::string& animationName,
-                                              const std::string& documentName);
-  // Forgets every loaded document and both memories (tests, and the inspector between runs).
+                                              const std::string& documentName,
+                                              const NVLevelContext& where);
+  // Forgets every loaded document and both memories.
   void reset();
+  ~PXDocumentLoader() { reset(); }
+
+ private:
+  // The key of a document of a folder: its full path, found once.
+  const std::string& documentKey(const std::string& documentName, const NVLevelContext& where);
+  std::unordered_map<std::string, std::string> keys_;  // folder + '\n' + name -> key
 };

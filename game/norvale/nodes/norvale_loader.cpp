@@ -10,21 +10,28 @@
 // physics world.
 NorvaleLoader::~NorvaleLoader() { removeSelf(); }
 
+NorvaleLoader::NorvaleLoader(const NVLevelContext& context)
+    : context_(std::make_shared<NVLevelContext>(context)) {
+  context_->pictureFolders.reset();
+}
+
 std::unique_ptr<NorvaleLoader> NorvaleLoader::initWithContentOfFile(const std::string& fileName,
-                                                                    const std::string& folder) {
+                                                                    const std::string& folder,
+                                                                    const NVLevelContext& context) {
   if (fileName.empty()) nv_print("Invalid level file given!");
-  std::unique_ptr<NorvaleLoader> loader(new NorvaleLoader());
-  loader->loadNorvaleSceneFile(fileName,
-                               folder.empty() ? eng::folderPath(eng::Folder::Resource) : folder);
+  auto loader = std::make_unique<NorvaleLoader>(context);
+  loader->context_->resourceDir = folder.empty() ? eng::folderPath(eng::Folder::Resource) : folder;
+  loader->loadNorvaleSceneFile(fileName);
   return loader;
 }
 
-void NorvaleLoader::loadNorvaleSceneFile(const std::string& fileName, const std::string& folder) {
-  NVSettings::sharedInstance().resourceDir = folder;
+void NorvaleLoader::loadNorvaleSceneFile(const std::string& fileName) {
+  const std::string folder = context_->folder();
+  const NorvaleSettingsTable& settings = context_->settings;
   std::string path;
   if (!fileName.empty()) {
-    if (!NorvaleSettings.levelsSubfolder.empty()) {
-      std::string inLevels = nv_joinPath(folder, NorvaleSettings.levelsSubfolder + "/" + fileName);
+    if (!settings.levelsSubfolder.empty()) {
+      std::string inLevels = nv_joinPath(folder, settings.levelsSubfolder + "/" + fileName);
       if (fileName.front() != '/' && nv_fileExists(inLevels)) path = inLevels;
     }
     if (path.empty() && nv_fileExists(nv_joinPath(folder, fileName)))
@@ -78,9 +85,11 @@ void NorvaleLoader::readLevel(const NVDictionary& d, NVDictionary* discarded) {
 }
 
 void NorvaleLoader::instantiateObjects() {
-  NVPictureFolderScope sheets;
+  context_->pictureFolders = std::make_shared<NVPictureFolders>();
   createAllNodes();
   createBackgroundColor();
+  // A later build sees the folders anew.
+  context_->pictureFolders.reset();
 }
 
 void NorvaleLoader::createAllNodes() {
@@ -91,7 +100,7 @@ void NorvaleLoader::createAllNodes() {
     auto type = node->objectForKey("NodeType");
     auto s = type ? type->stringValue() : nullptr;
     if (!s || *s != "NVLayer") continue;
-    auto layer = NVLayer::layerWithDictionary(node);
+    auto layer = NVLayer::layerWithDictionary(node, context_);
     if (!layer) continue;
     if (mainNVLayer) earlierLayers_.push_back(mainNVLayer);
     mainNVLayer = layer;

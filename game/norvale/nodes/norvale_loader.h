@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/display/display_object.h"
+#include "game/norvale/helpers/nv_level_context.h"
 #include "game/norvale/helpers/nv_plist.h"
 #include "game/norvale/nodes/nv_joint.h"
 #include "game/norvale/nodes/nv_layer.h"
@@ -60,6 +61,8 @@ enum Norvale_TAG {
 
 class NorvaleLoader {
  public:
+  // An empty loader reading with a copy of `context` (which shares the context's documents).
+  explicit NorvaleLoader(const NVLevelContext& context = NVLevelContext());
   ~NorvaleLoader();
 
   NVArrayPtr nvNodes, nvJoints, nvParallaxes;
@@ -72,9 +75,13 @@ class NorvaleLoader {
   // Course assembly keeps the main layer it placed here.
   NVLayerPtr mainLayer;
 
-  // The loader, also when loading failed. An empty folder means the app's resource folder.
+  // The loader, also when loading failed. It reads with a copy of `context` whose folder is
+  // `folder` (empty: the app's resource folder); the copy shares the context's documents.
   static std::unique_ptr<NorvaleLoader> initWithContentOfFile(const std::string& fileName,
-                                                              const std::string& folder = "");
+                                                              const std::string& folder,
+                                                              const NVLevelContext& context);
+  // What this level is read with: its folder, image variants and sprite-sheet documents.
+  const NVLevelContextPtr& context() const { return context_; }
   bool hasDocument() const { return loaded_; }
 
   void instantiateObjects();
@@ -88,7 +95,7 @@ class NorvaleLoader {
 
   void createAllNodes();
   void createBackgroundColor();
-  void loadNorvaleSceneFile(const std::string& fileName, const std::string& folder);
+  void loadNorvaleSceneFile(const std::string& fileName);
   void processLevelFileFromDictionary(const NVDictionary& d);
 
   // A joint record taking itself out of the map (only when the entry is that record).
@@ -101,6 +108,7 @@ class NorvaleLoader {
   // Top-level layers built before the last one of a document that has several: they stay where
   // they were built until the level goes, so removing the level leaves nothing behind.
   std::vector<NVLayerPtr> earlierLayers_;
+  NVLevelContextPtr context_;
   bool loaded_ = false;
   bool removed_ = false;
   // Sprites by unique name while createAllJoints runs.

@@ -42,7 +42,8 @@ void nv_removeChildren(eng::Group& g) {
 
 // ---- batches
 
-NVBatchPtr NVBatch::batchWithDictionary(const NVDictionaryPtr& info) {
+NVBatchPtr NVBatch::batchWithDictionary(const NVDictionaryPtr& info,
+                                        const NVLevelContextPtr& context) {
   if (!info) return nullptr;
   auto b = std::make_shared<NVBatch>();
   b->nvNodeType = "NVBatch";
@@ -54,15 +55,16 @@ NVBatchPtr NVBatch::batchWithDictionary(const NVDictionaryPtr& info) {
   else
     b->nvUniqueName = "UntitledBatch_" + std::to_string(nv_untitledBatchCount++);
   nv_attachCustomClass(*b, *info);
-  for (const auto& child : childNodes(*info)) b->addBatchChildFromDictionary(child);
+  for (const auto& child : childNodes(*info)) b->addBatchChildFromDictionary(child, context);
   return b;
 }
 
-void NVBatch::addBatchChildFromDictionary(const NVDictionaryPtr& info) {
+void NVBatch::addBatchChildFromDictionary(const NVDictionaryPtr& info,
+                                          const NVLevelContextPtr& context) {
   if (!info) return;
   std::string type = info->stringForKey("NodeType");
   if (type == "NVSprite") {
-    if (auto s = NVSprite::spriteWithDictionary(info)) addChild(s, s->nvZOrder);
+    if (auto s = NVSprite::spriteWithDictionary(info, context)) addChild(s, s->nvZOrder);
   } else if (type == "NVBezier") {
     nv_print("ERROR: Batch nodes should not have NVBezier as children.");
   } else if (type == "NVBatch") {
@@ -102,7 +104,8 @@ void NVBatch::removeSelf() {
 
 // ---- layers
 
-NVLayerPtr NVLayer::layerWithDictionary(const NVDictionaryPtr& info) {
+NVLayerPtr NVLayer::layerWithDictionary(const NVDictionaryPtr& info,
+                                        const NVLevelContextPtr& context) {
   if (!info) return nullptr;
   auto l = std::make_shared<NVLayer>();
   // Every layer starts at the root of the display list; a nested one leaves it when its parent
@@ -115,21 +118,22 @@ NVLayerPtr NVLayer::layerWithDictionary(const NVDictionaryPtr& info) {
     l->nvUniqueName = "UntitledLayer_" + std::to_string(nv_untitledLayerCount++);
   nv_attachCustomClass(*l, *info);
   l->nvZOrder = info->floatForKey("ZOrder");
-  for (const auto& child : childNodes(*info)) l->addLayerChildFromDictionary(child);
+  for (const auto& child : childNodes(*info)) l->addLayerChildFromDictionary(child, context);
   return l;
 }
 
-void NVLayer::addLayerChildFromDictionary(const NVDictionaryPtr& info) {
+void NVLayer::addLayerChildFromDictionary(const NVDictionaryPtr& info,
+                                          const NVLevelContextPtr& context) {
   if (!info) return;
   std::string type = info->stringForKey("NodeType");
   if (type == "NVBatch") {
-    if (auto b = NVBatch::batchWithDictionary(info)) addChild(b, b->nvZOrder);
+    if (auto b = NVBatch::batchWithDictionary(info, context)) addChild(b, b->nvZOrder);
   } else if (type == "NVSprite") {
-    if (auto s = NVSprite::spriteWithDictionary(info)) addChild(s, s->nvZOrder);
+    if (auto s = NVSprite::spriteWithDictionary(info, context)) addChild(s, s->nvZOrder);
   } else if (type == "NVBezier") {
     if (auto c = NVBezier::bezierWithDictionary(info)) addChild(c, c->nvZOrder);
   } else if (type == "NVLayer") {
-    if (auto l = layerWithDictionary(info)) addChild(l, l->nvZOrder);
+    if (auto l = layerWithDictionary(info, context)) addChild(l, l->nvZOrder);
   }
 }
 

@@ -20,8 +20,9 @@ NVNode* nv_nodeOf(eng::DisplayObject* o);
 
 class NVBatch : public eng::Group, public NVNode {
  public:
-  static NVBatchPtr batchWithDictionary(const NVDictionaryPtr& info);
-  void addBatchChildFromDictionary(const NVDictionaryPtr& info);
+  static NVBatchPtr batchWithDictionary(const NVDictionaryPtr& info,
+                                        const NVLevelContextPtr& context);
+  void addBatchChildFromDictionary(const NVDictionaryPtr& info, const NVLevelContextPtr& context);
   // Stacks the child on top; the z order is kept only as the child's own field.
   void addChild(const eng::ObjectPtr& child, double zOrder);
   NVSpritePtr spriteWithUniqueName(const std::string& name) const;
@@ -32,8 +33,10 @@ class NVBatch : public eng::Group, public NVNode {
 
 class NVLayer : public eng::Group, public NVNode {
  public:
-  static NVLayerPtr layerWithDictionary(const NVDictionaryPtr& info);
-  void addLayerChildFromDictionary(const NVDictionaryPtr& info);
+  // Builds the layer and everything under it, reading pictures with `context`.
+  static NVLayerPtr layerWithDictionary(const NVDictionaryPtr& info,
+                                        const NVLevelContextPtr& context);
+  void addLayerChildFromDictionary(const NVDictionaryPtr& info, const NVLevelContextPtr& context);
   void addChild(const eng::ObjectPtr& child, double zOrder);
   NVLayerPtr layerWithUniqueName(const std::string& name) const;
   NVSpritePtr spriteWithUniqueName(const std::string& name) const;

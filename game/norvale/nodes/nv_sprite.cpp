@@ -8,8 +8,8 @@
 
 #include "engine/files/folders.h"  // Required for: the app's resource folder
 #include "engine/media/picture.h"  // Required for: pictureVariant (does a sheet image exist)
+#include "engine/runtime/assert.h"
 #include "game/norvale/helpers/nv_body_parts.h"
-#include "game/norvale/helpers/nv_settings.h"
 #include "game/norvale/helpers/px_document_loader.h"
 #include "game/norvale/nodes/nv_joint.h"
 
@@ -65,25 +65,13 @@ std::optional<std::string> findPictureFolder(const std::string& path, const std:
   return std::nullopt;
 }
 
-// Answers kept while a document's nodes are built: its sprites share a few sheets, and each look
-// for a picture costs a few file-system calls.
-struct PictureFolderMemo {
-  int depth = 0;
-  std::unordered_map<std::string, std::optional<std::string>> known;
-};
-PictureFolderMemo& pictureFolderMemo() {
-  static PictureFolderMemo memo;
-  return memo;
-}
-
-std::optional<std::string> pictureFolder(const std::string& path) {
-  const std::string& dir = NVSettings::sharedInstance().resourceDir;
-  PictureFolderMemo& memo = pictureFolderMemo();
+std::optional<std::string> pictureFolder(const std::string& path, const NVLevelContext& context) {
+  std::string dir = context.folder();
   std::optional<std::string> folder;
-  if (memo.depth > 0) {
-    std::string key = dir + '\n' + path;
-    auto it = memo.known.find(key);
-    if (it == memo.known.end()) it = memo.known.emplace(key, findPictureFolder(path, dir)).first;
+  if (context.pictureFolders) {
+    auto& known = *context.pictureFolders;
+    auto it = known.find(path);
+    if (it == known.end()) it = known.emplace(path, findPictureFolder(path, dir)).first;
     folder = it->second;
   } else {
     folder = findPictureFolder(path, dir);
@@ -94,12 +82,12 @@ std::optional<std::string> pictureFolder(const std::string& path) {
 
 // A sheet image path from a document-supplied name, or nothing when the name would leave the
 // game's folders.
-std::optional<std::string> sheetImagePath(const std::string& name) {
+std::optional<std::string> sheetImagePath(const std::string& name, const NVLevelContext& context) {
   if (!nv_isSafeFileName(name)) {
     nv_print("Norvale: sheet image name \"" + name + "\" is not a file of the game; ignored");
     return std::nullopt;
   }
-  std::string path = imageFileWithFolder(name);
+  std::string path = imageFileWithFolder(context, name);
   if (!nv_isSafeFileName(path)) {
     nv_print("Norvale: sheet image path \"" + path + "\" is not a file of the game; ignored");
     return std::nullopt;
@@ -143,17 +131,18 @@ struct BuiltAnimation {
 };
 
 std::optional<BuiltAnimation> buildAnimation(const std::string& name, const std::string& document,
-                                             const NVDictionary& values) {
-  auto& px = PXDocumentLoader::sharedInstance();
+                                             const NVDictionary& values,
+                                             const NVLevelContext& context) {
+  PXDocumentLoader& px = *context.documents;
   // A failed lookup still goes through the animation builder, which reports the missing
   // description in its own words.
-  auto node =
-      NVAnimationNode::animationWithDictionary(px.dictionaryForAnimationNamed(name, document));
+  auto node = NVAnimationNode::animationWithDictionary(
+      px.dictionaryForAnimationNamed(name, document, context));
   if (!node) return std::nullopt;
   applyAnimationValues(*node, values);
-  auto path = sheetImagePath(node->nvSheetImage);
+  auto path = sheetImagePath(node->nvSheetImage, context);
   if (!path) return std::nullopt;
-  auto opts = px.sheetOptionsForImageNamed(node->nvSheetName, document);
+  auto opts = px.sheetOptionsForImageNamed(node->nvSheetName, document, context);
   if (!opts) return std::nullopt;
   BuiltAnimation b;
   b.node = node;
@@ -161,7 +150,7 @@ std::optional<BuiltAnimation> buildAnimation(const std::string& name, const std:
   b.sequence.frames = node->frameTableFromSheetImageOptionsBasedOnNames(*opts);
   b.sequence.time = std::max(node->animationTime(), 0.001) * 1000;
   b.sequence.loopCount = node->nvLoop ? 0 : nv_kindNumber(node->nvRepetitions);
-  auto folder = pictureFolder(*path);
+  auto folder = pictureFolder(*path, context);
   if (!folder) return std::nullopt;
   b.sequence.sheet = makeSheet(*path, *opts);
   b.sequence.folder = *folder;
@@ -172,15 +161,12 @@ std::optional<BuiltAnimation> buildAnimation(const std::string& name, const std:
 
 // ---- building
 
-NVPictureFolderScope::NVPictureFolderScope() { ++pictureFolderMemo().depth; }
-
-NVPictureFolderScope::~NVPictureFolderScope() {
-  if (--pictureFolderMemo().depth == 0) pictureFolderMemo().known.clear();
-}
-
-NVSpritePtr NVSprite::spriteWithDictionary(const NVDictionaryPtr& info) {
-  if (!info) return nullptr;
+NVSpritePtr NVSprite::spriteWithDictionary(const NVDictionaryPtr& info,
+                                           const NVLevelContextPtr& context) {
+  ENG_ASSERT(context, "a level sprite built without the context of its level");
+  if (!info || !context) return nullptr;
   auto s = std::make_shared<NVSprite>();
+  s->nvContext = context;
   if (!s->buildAnimated(*info) && !s->buildSinglePicture(*info)) return nullptr;
   s->applyTextureProperties(*info);
   if (info->objectForKey("PXSceneName")) s->pxSceneName = info->stringForKey("PXSceneName");
@@ -207,12 +193,12 @@ NVSpritePtr NVSprite::spriteWithDictionary(const NVDictionaryPtr& info) {
 }
 
 bool NVSprite::buildSinglePicture(const NVDictionary& info) {
-  auto path = sheetImagePath(info.stringForKey("SheetImage"));
+  auto path = sheetImagePath(info.stringForKey("SheetImage"), *nvContext);
   if (!path) return false;
   std::string sheetName = info.stringForKey("PXSheetName");
   std::string sceneName = info.stringForKey("PXSceneName");
   std::string spriteName = info.stringForKey("PXSpriteName");
-  auto opts = PXDocumentLoader::sharedInstance().sheetOptionsForImageNamed(sheetName, sceneName);
+  auto opts = nvContext->documents->sheetOptionsForImageNamed(sheetName, sceneName, *nvContext);
   NVSheetOptions table = opts ? *opts : NVSheetOptions{};
   myFrame = 1;
   for (size_t i = 0; i < table.frames.size(); ++i)
@@ -220,7 +206,7 @@ bool NVSprite::buildSinglePicture(const NVDictionary& info) {
       myFrame = static_cast<int>(i) + 1;
       break;
     }
-  auto sheetFolder = pictureFolder(*path);
+  auto sheetFolder = pictureFolder(*path, *nvContext);
   if (!sheetFolder) return false;
   imageSheet = makeSheet(*path, table);
   folder = *sheetFolder;
@@ -242,7 +228,7 @@ bool NVSprite::buildAnimated(const NVDictionary& info) {
   auto name = animationNameOf(*props);
   if (!name) return false;
   std::string document = info.stringForKey("PXSceneName");
-  auto main = buildAnimation(*name, document, *props);
+  auto main = buildAnimation(*name, document, *props, *nvContext);
   if (!main) return false;
   std::vector<BuiltAnimation> others;
   auto listObj = props->objectForKey("OtherAnimations");
@@ -252,7 +238,7 @@ bool NVSprite::buildAnimated(const NVDictionary& info) {
       if (!el) continue;
       auto otherName = animationNameOf(*el);
       if (!otherName || !el->objectForKey("PXScene")) continue;
-      auto built = buildAnimation(*otherName, el->stringForKey("PXScene"), *el);
+      auto built = buildAnimation(*otherName, el->stringForKey("PXScene"), *el, *nvContext);
       if (built) others.push_back(std::move(*built));
     }
   }
@@ -385,9 +371,9 @@ void NVSprite::createPhysicObjectForSprite(const NVDictionaryPtr& info) {
   // Without physic properties the getters report each missing setting and no body is made.
   auto pp = info ? childDict(*info, "PhysicProperties") : nullptr;
   if (!pp) pp = NVDictionary::emptyDictionary();
-  if (pp->objectForKey("HandledByPX") && pp->boolForKey("HandledByPX")) {
-    auto entry = PXDocumentLoader::sharedInstance().dictionaryForSpriteNamed(
-        pxSpriteName.value_or(""), pxSheetName.value_or(""), pxSceneName.value_or(""));
+  if (pp->objectForKey("HandledByPX") && pp->boolForKey("HandledByPX") && nvContext) {
+    auto entry = nvContext->documents->dictionaryForSpriteNamed(
+        pxSpriteName.value_or(""), pxSheetName.value_or(""), pxSceneName.value_or(""), *nvContext);
     if (entry)
       if (auto entryPP = childDict(*entry, "PhysicProperties")) pp = entryPP;
   }

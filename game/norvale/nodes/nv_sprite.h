@@ -9,6 +9,7 @@
 #include "engine/display/display_object.h"  // Required for: eng::Image
 #include "engine/media/image_sheet.h"
 #include "engine/physics/physics.h"
+#include "game/norvale/helpers/nv_level_context.h"
 #include "game/norvale/helpers/nv_plist.h"
 #include "game/norvale/nodes/nv_animation_node.h"
 #include "game/norvale/nodes/nv_node.h"
@@ -16,16 +17,6 @@
 class NVJoint;
 class NVSprite;
 using NVSpritePtr = std::shared_ptr<NVSprite>;
-
-// While one lives, where each sheet picture is found is looked up once (a document's sprites share
-// a few sheets); the answers go with the last scope, so a later document sees the folders anew.
-class NVPictureFolderScope {
- public:
-  NVPictureFolderScope();
-  ~NVPictureFolderScope();
-  NVPictureFolderScope(const NVPictureFolderScope&) = delete;
-  NVPictureFolderScope& operator=(const NVPictureFolderScope&) = delete;
-};
 
 // A fixture of the document and the physics parts it produced.
 class NVFixture {
@@ -57,6 +48,7 @@ class NVSprite : public eng::Image, public NVNode {
 
   std::optional<std::string> pxSpriteName, pxSheetName, pxSceneName;
   NVDictionaryPtr spriteInfo;
+  NVLevelContextPtr nvContext;  // what the sprite was built with: its folder and documents
   double nvScaleWidth = 1, nvScaleHeight = 1;
   std::vector<std::shared_ptr<NVJoint>> nvAttachedJoint;
   std::optional<std::vector<NVFixturePtr>> nvFixtures;
@@ -76,7 +68,8 @@ class NVSprite : public eng::Image, public NVNode {
   size_t currentSequence = 0;
   int shownSheetFrame = 0;  // the sheet frame on screen (0: none)
 
-  static NVSpritePtr spriteWithDictionary(const NVDictionaryPtr& info);
+  static NVSpritePtr spriteWithDictionary(const NVDictionaryPtr& info,
+                                          const NVLevelContextPtr& context);
 
   void createPhysicObjectForSprite(const NVDictionaryPtr& info);
   void removeSelf() override;
