@@ -58,6 +58,7 @@ void gotoScene(const std::string& name, SceneOptions opts) {
   if (r.sceneTransition.active) finishTransition();
   auto it = r.scenes.find(name);
   if (it == r.scenes.end() || !it->second.factory) {
+    ENG_ASSERT(false, "gotoScene: a scene that was never registered");
     print("gotoScene: no scene named " + name);
     return;
   }

@@ -1,6 +1,7 @@
 // Course assembly, goal house and backdrop.
 #include "game/levels/course.h"
 
+#include "engine/runtime/assert.h"
 #include "engine/runtime/runtime.h"  // Required for: eng::print
 #include "game/globals.h"
 #include "game/levels/level_config.h"
@@ -65,6 +66,7 @@ Course assembleCourse(int n, HazardHandler onHazard, const std::string& folder) 
   context.documents = nv_runDocuments();
 
   const LevelRow* row = levelRow(n);
+  ENG_ASSERT(row, "a course for a level that is not in the level table");
   if (!row) {
     course.failure = "level " + std::to_string(n) + " is not in the level table";
   } else {

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "engine/physics/physics.h"
+#include "engine/runtime/assert.h"
 #include "game/levels/level_config.h"
 #include "tests/car_course/car_course_fixture.h"
 #include "tests/car_course/course_docs.h"
@@ -162,7 +163,13 @@ TEST_F(Course_, ADocumentThatCannotBeUsedLeavesNothingBehind) {
 }
 
 TEST_F(Course_, LevelsOutsideTheTableCannotBeBuilt) {
+  // Level numbers are the game's own: asking for one outside the table is a bug, built as nothing.
+  int failed = 0;
+  eng::AssertHandler old =
+      eng::setAssertHandler([&](const std::string&, const char*, int) { ++failed; });
   Course c = assemble(50);
+  eng::setAssertHandler(std::move(old));
+  EXPECT_EQ(failed, eng::kAssertionsOn ? 1 : 0);
   EXPECT_FALSE(c.ok());
 }
 

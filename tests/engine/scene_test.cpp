@@ -9,6 +9,7 @@
 
 #include "engine/input/touch.h"
 #include "engine/physics/physics.h"
+#include "engine/runtime/assert.h"
 #include "engine/runtime/events.h"
 #include "engine/runtime/internal.h"  // Required for: sendKey, sendSystemEvent
 #include "engine/runtime/timers.h"
@@ -127,7 +128,13 @@ TEST_F(SceneTest, RemoveSceneDiscardsTheCurrentOne) {
   EXPECT_EQ(log.destroyed["home"], 1);
   EXPECT_TRUE(view->removed());
   EXPECT_EQ(eng::currentScene(), nullptr);
+  // Scene names are the game's own: asking for one never registered is a bug, and changes nothing.
+  int failed = 0;
+  eng::AssertHandler old =
+      eng::setAssertHandler([&](const std::string&, const char*, int) { ++failed; });
   eng::gotoScene("nowhere");
+  eng::setAssertHandler(std::move(old));
+  EXPECT_EQ(failed, eng::kAssertionsOn ? 1 : 0);
   EXPECT_EQ(eng::currentSceneName(), "");
 }
 

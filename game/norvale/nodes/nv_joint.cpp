@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/runtime/assert.h"
 #include "game/norvale/nodes/norvale_loader.h"
 #include "game/norvale/nodes/nv_node.h"
 #include "game/norvale/nodes/nv_sprite.h"
@@ -25,6 +26,7 @@ void detach(NVSprite* s, const NVJoint* j) {
 }  // namespace
 
 NVJointPtr NVJoint::jointWithDictionary(const NVDictionaryPtr& info, NorvaleLoader* loader) {
+  ENG_ASSERT(loader, "a level joint built without the loader of its level");
   if (!info) {
     nv_print("ERROR: joint info dictionary is nil");
     return nullptr;
