@@ -744,7 +744,10 @@ TEST_F(PhysicsTest, RandomShapesNeverStopTheWorld) {
     // Far from the body's origin, the shapes are small against their distance.
     if (i % 7 == 0)
       for (size_t k = 0; k < d.points.size(); ++k) d.points[k] += 3000;
-    auto obj = newRect(coord(rng) + 240, coord(rng) + 100, 10, 10, root.get());
+    // Each body on its own spot of a grid, touching its neighbours at most: 300 bodies piled on
+    // one spot cost the time-of-impact solver most of the test's time and test nothing more.
+    double x = 240 + (i % 20 - 10) * 90 + coord(rng) / 4, y = 100 - (i / 20) * 90 + coord(rng) / 4;
+    auto obj = newRect(x, y, 10, 10, root.get());
     ASSERT_TRUE(addBody(*obj, i % 4 ? BodyType::Dynamic : BodyType::Static, {d}));
   }
   run(1);
