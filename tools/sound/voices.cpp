@@ -5,6 +5,28 @@
 
 namespace snd {
 
+namespace {
+
+// sin(w·i + phase) for i = 0, 1, 2...: a rotation a sample instead of a sine, which would take
+// most of the generator's time; the rotation stays within 1e-9 of the sine over the longest note.
+class Phasor {
+ public:
+  Phasor(double w, double phase)
+      : s_(std::sin(phase)), c_(std::cos(phase)), sw_(std::sin(w)), cw_(std::cos(w)) {}
+  double next() {
+    const double out = s_;
+    const double s = s_ * cw_ + c_ * sw_;
+    c_ = c_ * cw_ - s_ * sw_;
+    s_ = s;
+    return out;
+  }
+
+ private:
+  double s_, c_, sw_, cw_;
+};
+
+}  // namespace
+
 Buffer additive(double hz, const std::vector<Partial>& partials, double length, double attack) {
   Buffer out(static_cast<size_t>(samples(length)), 0.f);
   const int attackN = std::max(1, samples(attack));
@@ -14,8 +36,9 @@ Buffer additive(double hz, const std::vector<Partial>& partials, double length, 
     const double w = kTwoPi * f / kRate;
     const double fall = std::exp(-1.0 / (p.decay * kRate));
     double env = p.amp;
+    Phasor sine(w, 0);
     for (size_t i = 0; i < out.size(); ++i) {
-      out[i] += static_cast<float>(env * std::sin(w * i));
+      out[i] += static_cast<float>(env * sine.next());
       env *= fall;
     }
   }
@@ -85,7 +108,8 @@ Buffer pad(double hz, double gate, double vel, bool vowel) {
     for (int k = 1; k <= harmonics; ++k) {
       const double amp = 1.0 / (k * k);
       const double w = kTwoPi * f * k / kRate;
-      for (size_t i = 0; i < b.size(); ++i) b[i] += static_cast<float>(amp * std::sin(w * i + k));
+      Phasor sine(w, k);
+      for (size_t i = 0; i < b.size(); ++i) b[i] += static_cast<float>(amp * sine.next());
     }
   }
   Svf lp, f1, f2;
