@@ -19,7 +19,16 @@ struct Renderer {
   struct Tex {
     SDL_Texture* tex = nullptr;
     int w = 0, h = 0;
+    // Known when the picture is decoded: every texel opaque, or else which tiles of
+    // kTile x kTile texels are clear, solid or mixed (with a texel's margin, which linear
+    // sampling reaches), so a large picture's clear parts are not drawn and its solid ones not
+    // blended.
+    bool opaque = false;
+    enum Tile : uint8_t { Clear, Mixed, Solid };
+    int tilesX = 0, tilesY = 0;
+    std::vector<Tile> tiles;
   };
+  static constexpr int kTile = 32;
   // Pictures read from files, by full path. Any picture that is not one of the game's resources
   // (the documents folder's car pictures) goes after a frame that did not draw it, so pictures of
   // deleted and newly saved cars do not pile up over an afternoon; resources no frame drew stay
@@ -66,12 +75,19 @@ struct Renderer {
     int texW = 0, texH = 0;
     bool gpu = false;
     uint64_t signature = 0;
+    uint64_t head = 0;          // the signature's part that is not the children's
     SDL_Rect area{0, 0, 0, 0};  // where it was drawn; empty until it holds a drawing
+    // Each child's digest and box on the target as last drawn, so that only what changed is
+    // drawn again.
+    std::vector<uint64_t> childDigests;
+    std::vector<SDL_Rect> childBoxes;
     bool used = false;
   };
   std::unordered_map<const DisplayObject*, MaskedTex> masked;
   int customBlend = -1;   // whether SDL blends with composed modes here (-1: not asked yet)
   bool cpuMasks = false;  // masks weighed on the CPU even where the GPU could (tests compare)
+  // Every draw sent whole and blended, even off the target or opaque (tests compare).
+  bool drawAll = false;
 
   // Geometry waiting to go to SDL: one vertex array, draws grouped by texture and blend. A draw
   // may join an earlier group when nothing drawn in between overlaps it.
@@ -85,6 +101,22 @@ struct Renderer {
   std::vector<Batch> batches;
   size_t batchesUsed = 0;
   long drawCalls = 0;  // SDL draw calls made, for the frame report
+  // The part of the current target that drawing reaches (its size within the clip in force): a
+  // draw that misses it is not sent.
+  SDL_Rect view{0, 0, 0, 0};
+  // Pixels written to any target, blended and not: in the frame being drawn and the last one.
+  struct Written {
+    double blended = 0, plain = 0;
+  };
+  Written written, lastWritten;
+  double screenPixels = 1;  // of the last frame's window
+  // The window's clear, made only when the frame's first draw does not cover the window.
+  struct Clear {
+    bool pending = false, covered = false;
+    SDL_Color color{0, 0, 0, 255};
+    SDL_Rect visible{0, 0, 0, 0};
+  };
+  Clear clear;
   ~Renderer();
 };
 
@@ -101,6 +133,12 @@ void drawObject(Renderer& r, DisplayObject& o, const Affine& toDevice, const Dra
 void drawChildren(Renderer& r, Group& g, const Affine& toDevice, const DrawState& st);
 // Groups with a mask come here instead of drawChildren (render/masked_group.cpp).
 void drawMaskedGroup(Renderer& r, Group& g, const Affine& toDevice, const DrawState& st);
+// Counts `pixels` written by a draw that goes straight to SDL (clears, copies).
+inline void countWritten(Renderer& r, double pixels, bool blended) {
+  (blended ? r.written.blended : r.written.plain) += pixels;
+}
+// The target's size within `clip` (when given): what a draw can reach.
+SDL_Rect reachOf(Renderer& r, const SDL_Rect* clip);
 // Sends the waiting geometry to SDL; call it before any direct SDL drawing, clip or target change.
 void flushBatch(Renderer& r);
 

@@ -19,6 +19,12 @@ void renderFrame();
 // SDL draw calls made since the renderer was made (the frame report counts them a frame).
 long drawCallCount();
 
+// Pixels written in the last frame per pixel of the window, by blending draws and by plain ones.
+struct Overdraw {
+  double blended = 0, plain = 0;
+};
+Overdraw lastFrameOverdraw();
+
 // Draws the whole window as it stands and writes it as PNG (full path); false on failure.
 bool saveScreenshot(const std::string& fullPath);
 

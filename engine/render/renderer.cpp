@@ -102,6 +102,46 @@ bool overlaps(const Renderer::Batch& a, const DeviceBox& b) {
   return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
 }
 
+// Whether a draw's device box reaches the part of the target drawing can reach.
+bool reaches(const Renderer& r, const DeviceBox& b) {
+  if (r.drawAll) return true;
+  return b.x0 < r.view.x + r.view.w && r.view.x < b.x1 && b.y0 < r.view.y + r.view.h &&
+         r.view.y < b.y1;
+}
+
+// The area of a triangle within a rectangle (Sutherland-Hodgman against its four sides).
+double areaWithin(const SDL_FPoint tri[3], const SDL_Rect& rc) {
+  SDL_FPoint a[9], b[9];
+  int n = 3;
+  for (int i = 0; i < 3; ++i) a[i] = tri[i];
+  const float lo[2] = {float(rc.x), float(rc.y)}, hi[2] = {float(rc.x + rc.w), float(rc.y + rc.h)};
+  for (int side = 0; side < 4 && n > 0; ++side) {
+    const int axis = side % 2;
+    const bool low = side < 2;
+    const float edge = low ? lo[axis] : hi[axis];
+    auto coord = [axis](const SDL_FPoint& p) { return axis == 0 ? p.x : p.y; };
+    auto inside = [&](const SDL_FPoint& p) { return low ? coord(p) >= edge : coord(p) <= edge; };
+    int m = 0;
+    for (int i = 0; i < n; ++i) {
+      const SDL_FPoint &p = a[i], &q = a[(i + 1) % n];
+      const bool pin = inside(p), qin = inside(q);
+      if (pin) b[m++] = p;
+      if (pin != qin) {
+        float t = (edge - coord(p)) / (coord(q) - coord(p));
+        b[m++] = {p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t};
+      }
+    }
+    n = m;
+    for (int i = 0; i < n; ++i) a[i] = b[i];
+  }
+  double sum = 0;
+  for (int i = 0; i < n; ++i) {
+    const SDL_FPoint &p = a[i], &q = a[(i + 1) % n];
+    sum += double(p.x) * q.y - double(q.x) * p.y;
+  }
+  return std::abs(sum) / 2;
+}
+
 // How far back a draw may look for a batch with its texture and blend.
 constexpr size_t kLookBack = 8;
 
@@ -325,6 +365,7 @@ void drawShape(Renderer& r, DisplayObject& o, const Affine& t, float alpha) {
     c.box = boxOf(c.dev.data(), c.dev.size());
     c.devValid = true;
   }
+  if (!reaches(r, c.box)) return;
   Renderer::Batch& b = batchFor(r, nullptr, sdlBlend(o.blend), c.box);
   int base = static_cast<int>(r.verts.size());
   r.verts.insert(r.verts.end(), c.dev.begin(), c.dev.end());
@@ -333,16 +374,63 @@ void drawShape(Renderer& r, DisplayObject& o, const Affine& t, float alpha) {
 }
 
 void drawTextured(Renderer& r, SDL_Texture* tex, const Box& local, const Affine& t, SDL_Color c,
-                  float u0, float v0, float u1, float v1, BlendMode blend) {
+                  float u0, float v0, float u1, float v1, SDL_BlendMode blend) {
   if (!tex || c.a == 0 || local.empty()) return;
   SDL_Vertex q[4] = {vertex(t.apply({local.xMin, local.yMin}), c, u0, v0),
                      vertex(t.apply({local.xMax, local.yMin}), c, u1, v0),
                      vertex(t.apply({local.xMax, local.yMax}), c, u1, v1),
                      vertex(t.apply({local.xMin, local.yMax}), c, u0, v1)};
-  Renderer::Batch& b = batchFor(r, tex, sdlBlend(blend), boxOf(q, 4));
+  DeviceBox box = boxOf(q, 4);
+  if (!reaches(r, box)) return;
+  if (r.clear.pending && r.batchesUsed == 0) {
+    // The margin boxOf adds is taken off again: the quad itself must cover the window.
+    const bool upright = q[0].position.y == q[1].position.y && q[1].position.x == q[2].position.x &&
+                         q[2].position.y == q[3].position.y && q[3].position.x == q[0].position.x;
+    r.clear.covered = blend == SDL_BLENDMODE_NONE && c.a == 255 && upright && r.view.x == 0 &&
+                      r.view.y == 0 && double(r.view.w) * r.view.h >= r.screenPixels &&
+                      box.x0 + 1 <= 0 && box.y0 + 1 <= 0 && box.x1 - 1 >= r.view.w &&
+                      box.y1 - 1 >= r.view.h;
+  }
+  Renderer::Batch& b = batchFor(r, tex, blend, box);
   int base = static_cast<int>(r.verts.size());
   r.verts.insert(r.verts.end(), q, q + 4);
   b.indices.insert(b.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
+// Whether each tile (with a texel's margin) is clear, solid or mixed; the picture is opaque when
+// every tile is solid. Pictures of other formats than the decoder's RGBA are taken as mixed.
+void classifyTiles(SDL_Surface* s, Renderer::Tex& t) {
+  using Tile = Renderer::Tex::Tile;
+  if (!SDL_ISPIXELFORMAT_ALPHA(s->format->format)) {
+    t.opaque = true;
+    return;
+  }
+  if (s->format->format != SDL_PIXELFORMAT_RGBA32 || s->w <= 0 || s->h <= 0) return;
+  const int k = Renderer::kTile;
+  t.tilesX = (s->w + k - 1) / k;
+  t.tilesY = (s->h + k - 1) / k;
+  const auto* base = static_cast<const uint8_t*>(s->pixels);
+  t.tiles.resize(size_t(t.tilesX) * t.tilesY);
+  bool allSolid = true;
+  for (int ty = 0; ty < t.tilesY; ++ty)
+    for (int tx = 0; tx < t.tilesX; ++tx) {
+      const int x0 = std::max(0, tx * k - 1), x1 = std::min(s->w, tx * k + k + 1);
+      const int y0 = std::max(0, ty * k - 1), y1 = std::min(s->h, ty * k + k + 1);
+      bool some = false, gaps = false;
+      for (int y = y0; y < y1 && !(some && gaps); ++y) {
+        const uint8_t* row = base + size_t(y) * s->pitch;
+        for (int x = x0; x < x1; ++x) {
+          const uint8_t a = row[4 * x + 3];
+          some = some || a != 0;
+          gaps = gaps || a != 255;
+        }
+      }
+      Tile& tile = t.tiles[size_t(ty) * t.tilesX + tx];
+      tile = !some ? Tile::Clear : gaps ? Tile::Mixed : Tile::Solid;
+      allSolid = allSolid && tile == Tile::Solid;
+    }
+  t.opaque = allSolid;
+  if (allSolid) t.tiles.clear();
 }
 
 Renderer::Tex loadTexture(Renderer& r, const std::string& file) {
@@ -353,6 +441,7 @@ Renderer::Tex loadTexture(Renderer& r, const std::string& file) {
   if (!t.tex) print("Image not drawable: " + file + ": " + SDL_GetError());
   t.w = s->w;
   t.h = s->h;
+  classifyTiles(s, t);
   SDL_FreeSurface(s);
   return t;
 }
@@ -395,7 +484,49 @@ const Renderer::Tex* imageTexture(Renderer& r, Image& img) {
 
 }  // namespace
 
+SDL_Rect reachOf(Renderer& r, const SDL_Rect* clip) {
+  SDL_Rect all{0, 0, 0, 0};
+  if (SDL_Texture* t = SDL_GetRenderTarget(r.sdl)) {
+    SDL_QueryTexture(t, nullptr, nullptr, &all.w, &all.h);
+  } else {
+    SDL_GetRendererOutputSize(r.sdl, &all.w, &all.h);
+  }
+  SDL_Rect both{0, 0, 0, 0};
+  if (!clip) return all;
+  if (!SDL_IntersectRect(&all, clip, &both)) return {0, 0, 0, 0};
+  return both;
+}
+
+// The background, with black bars where the visible area leaves some of the window; one pass over
+// the screen when it covers it all (a full-screen pass costs on a software GPU).
+void clearScreen(Renderer& r) {
+  const SDL_Rect& visible = r.clear.visible;
+  const SDL_Color bg = r.clear.color;
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(r.sdl, &ow, &oh);
+  SDL_SetRenderDrawBlendMode(r.sdl, SDL_BLENDMODE_NONE);
+  bool covers = visible.x <= 0 && visible.y <= 0 && visible.x + visible.w >= ow &&
+                visible.y + visible.h >= oh;
+  if (covers) {
+    SDL_SetRenderDrawColor(r.sdl, bg.r, bg.g, bg.b, 255);
+    SDL_RenderClear(r.sdl);
+  } else {
+    SDL_SetRenderDrawColor(r.sdl, 0, 0, 0, 255);
+    SDL_RenderClear(r.sdl);
+    SDL_SetRenderDrawColor(r.sdl, bg.r, bg.g, bg.b, 255);
+    SDL_RenderFillRect(r.sdl, &visible);
+    countWritten(r, double(visible.w) * visible.h, false);
+  }
+  countWritten(r, double(ow) * oh, false);
+  ++r.drawCalls;
+}
+
 void flushBatch(Renderer& r) {
+  if (r.clear.pending) {
+    r.clear.pending = false;
+    // A first draw that covers the whole window with opaque pixels leaves nothing of the clear.
+    if (r.drawAll || r.batchesUsed == 0 || !r.clear.covered) clearScreen(r);
+  }
   for (size_t k = 0; k < r.batchesUsed; ++k) {
     Renderer::Batch& b = r.batches[k];
     if (b.indices.empty()) continue;
@@ -407,6 +538,13 @@ void flushBatch(Renderer& r) {
     SDL_RenderGeometry(r.sdl, b.tex, r.verts.data(), static_cast<int>(r.verts.size()),
                        b.indices.data(), static_cast<int>(b.indices.size()));
     ++r.drawCalls;
+    double pixels = 0;
+    for (size_t i = 0; i + 2 < b.indices.size(); i += 3) {
+      const SDL_FPoint tri[3] = {r.verts[b.indices[i]].position, r.verts[b.indices[i + 1]].position,
+                                 r.verts[b.indices[i + 2]].position};
+      pixels += areaWithin(tri, r.view);
+    }
+    countWritten(r, pixels, b.blend != SDL_BLENDMODE_NONE);
   }
   r.verts.clear();
   r.batchesUsed = 0;
@@ -492,18 +630,61 @@ const Renderer::Tex* pixelTexture(Renderer& r, const std::shared_ptr<PixelImage>
   return &e.t;
 }
 
+// A large picture drawn tile row by tile row: runs of clear tiles are left out, runs of solid ones
+// go unblended when nothing else makes them see-through.
+static void drawByTiles(Renderer& r, const Renderer::Tex& tex, const Box& local, const Affine& t,
+                        SDL_Color c) {
+  using Tile = Renderer::Tex::Tile;
+  const int k = Renderer::kTile;
+  auto at = [&](int texel, int size, double lo, double hi) {
+    return texel >= size ? hi : lo + (hi - lo) * texel / size;
+  };
+  for (int ty = 0; ty < tex.tilesY; ++ty) {
+    const int y0 = ty * k, y1 = std::min(tex.h, y0 + k);
+    for (int tx = 0; tx < tex.tilesX;) {
+      const Tile kind = tex.tiles[size_t(ty) * tex.tilesX + tx];
+      int end = tx + 1;
+      while (end < tex.tilesX && tex.tiles[size_t(ty) * tex.tilesX + end] == kind) ++end;
+      if (kind != Tile::Clear) {
+        const int x0 = tx * k, x1 = std::min(tex.w, end * k);
+        Box part{at(x0, tex.w, local.xMin, local.xMax), at(y0, tex.h, local.yMin, local.yMax),
+                 at(x1, tex.w, local.xMin, local.xMax), at(y1, tex.h, local.yMin, local.yMax)};
+        const bool plain = kind == Tile::Solid && c.a == 255;
+        drawTextured(r, tex.tex, part, t, c, float(x0) / tex.w, float(y0) / tex.h,
+                     float(x1) / tex.w, float(y1) / tex.h,
+                     plain ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      }
+      tx = end;
+    }
+  }
+}
+
+// Pictures this many device pixels large or more are drawn by tiles when they have clear parts.
+constexpr double kTiledPixels = 256.0 * 256.0;
+
 static void drawImage(Renderer& r, Image& img, const Affine& t, float alpha) {
   const Renderer::Tex* tex = imageTexture(r, img);
   if (!tex) return;
   float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
-  if (!img.frame.empty() && img.sheetW > 0 && img.sheetH > 0) {
+  const bool whole = img.frame.empty() || img.sheetW <= 0 || img.sheetH <= 0;
+  if (!whole) {
     u0 = static_cast<float>(img.frame.xMin / img.sheetW);
     v0 = static_cast<float>(img.frame.yMin / img.sheetH);
     u1 = static_cast<float>(img.frame.xMax / img.sheetW);
     v1 = static_cast<float>(img.frame.yMax / img.sheetH);
   }
-  drawTextured(r, tex->tex, img.localBounds(), t, color(img.fill, alpha), u0, v0, u1, v1,
-               img.blend);
+  const SDL_Color c = color(img.fill, alpha);
+  const Box local = img.localBounds();
+  SDL_BlendMode blend = sdlBlend(img.blend);
+  // An opaque picture at full alpha covers what lies under it: blending would change nothing.
+  const bool economies = !r.drawAll && img.blend == BlendMode::Normal;
+  if (economies && tex->opaque && c.a == 255) blend = SDL_BLENDMODE_NONE;
+  if (economies && whole && !tex->tiles.empty() &&
+      std::abs(t.det()) * local.width() * local.height() >= kTiledPixels) {
+    drawByTiles(r, *tex, local, t, c);
+    return;
+  }
+  drawTextured(r, tex->tex, local, t, c, u0, v0, u1, v1, blend);
 }
 
 static void drawText(Renderer& r, Text& txt, const Affine& t, float alpha) {
@@ -529,7 +710,8 @@ static void drawText(Renderer& r, Text& txt, const Affine& t, float alpha) {
     }
   }
   tt.used = true;
-  drawTextured(r, tt.t.tex, txt.localBounds(), t, color(txt.fill, alpha), 0, 0, 1, 1, txt.blend);
+  drawTextured(r, tt.t.tex, txt.localBounds(), t, color(txt.fill, alpha), 0, 0, 1, 1,
+               sdlBlend(txt.blend));
 }
 
 static SDL_Rect deviceRect(const Box& b) {
@@ -569,6 +751,7 @@ void drawObject(Renderer& r, DisplayObject& o, const Affine& t, const DrawState&
         st.clip = clip;
         flushBatch(r);
         SDL_RenderSetClipRect(r.sdl, &st.clip);
+        r.view = reachOf(r, &st.clip);
       }
       if (g.mask) {
         flushBatch(r);  // the masked path may switch the render target
@@ -579,6 +762,7 @@ void drawObject(Renderer& r, DisplayObject& o, const Affine& t, const DrawState&
       if (o.kind == Kind::Container) {
         flushBatch(r);
         SDL_RenderSetClipRect(r.sdl, in.clipped ? &in.clip : nullptr);
+        r.view = reachOf(r, in.clipped ? &in.clip : nullptr);
       }
       break;
     }
@@ -689,6 +873,13 @@ bool supportsCustomBlend(Renderer& r) {
   return r.customBlend == 1;
 }
 
+Overdraw lastFrameOverdraw() {
+  Runtime& rr = rt();
+  if (!rr.renderer) return {};
+  const Renderer& r = *rr.renderer;
+  return {r.lastWritten.blended / r.screenPixels, r.lastWritten.plain / r.screenPixels};
+}
+
 long drawCallCount() {
   Runtime& rr = rt();
   return rr.renderer ? rr.renderer->drawCalls : 0;
@@ -698,27 +889,16 @@ static void drawScene(Renderer& r) {
   Runtime& rr = rt();
   SDL_SetRenderTarget(r.sdl, nullptr);
   SDL_RenderSetClipRect(r.sdl, nullptr);
+  r.view = reachOf(r, nullptr);
+  r.written = {};
   SDL_SetRenderDrawBlendMode(r.sdl, SDL_BLENDMODE_NONE);
   const ScreenMetrics& m = rr.metrics;
   Affine d = deviceTransform();
   SDL_Rect visible = deviceRect(d.applyBox({m.L, m.Ceiling, m.R, m.Bottom}));
-  SDL_Color bg = color(rr.background, 1);
   int ow = 0, oh = 0;
   SDL_GetRendererOutputSize(r.sdl, &ow, &oh);
-  // Black bars where the visible area leaves some of the window; one pass over the screen when it
-  // covers it all (a full-screen pass costs on a software GPU).
-  bool covers = visible.x <= 0 && visible.y <= 0 && visible.x + visible.w >= ow &&
-                visible.y + visible.h >= oh;
-  if (covers) {
-    SDL_SetRenderDrawColor(r.sdl, bg.r, bg.g, bg.b, 255);
-    SDL_RenderClear(r.sdl);
-  } else {
-    SDL_SetRenderDrawColor(r.sdl, 0, 0, 0, 255);
-    SDL_RenderClear(r.sdl);
-    SDL_SetRenderDrawColor(r.sdl, bg.r, bg.g, bg.b, 255);
-    SDL_RenderFillRect(r.sdl, &visible);
-  }
-  ++r.drawCalls;
+  r.screenPixels = std::max(1.0, double(ow) * oh);
+  r.clear = {true, false, color(rr.background, 1), visible};
   if (rr.stage) drawObject(r, *rr.stage, d * rr.stage->localTransform(), {});
   flushBatch(r);
   SDL_RenderSetClipRect(r.sdl, nullptr);
@@ -734,6 +914,7 @@ void afterDrawFrame() {
   Runtime& rr = rt();
   if (!rr.renderer) return;
   SDL_RenderPresent(rr.renderer->sdl);
+  rr.renderer->lastWritten = rr.renderer->written;
   dropUnused(*rr.renderer);
   ++rr.renderer->frame;
 }
@@ -762,8 +943,10 @@ std::shared_ptr<PixelImage> renderToPixels(DisplayObject& o, Box area, double sc
       SDL_CreateTexture(r.sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
   if (!target) return nullptr;
   SDL_Texture* before = SDL_GetRenderTarget(r.sdl);
+  const SDL_Rect viewBefore = r.view;
   SDL_SetRenderTarget(r.sdl, target);
   SDL_RenderSetClipRect(r.sdl, nullptr);
+  r.view = {0, 0, w, h};
   SDL_SetRenderDrawBlendMode(r.sdl, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(r.sdl, 0, 0, 0, 0);
   SDL_RenderClear(r.sdl);
@@ -780,6 +963,7 @@ std::shared_ptr<PixelImage> renderToPixels(DisplayObject& o, Box area, double sc
   bool ok =
       SDL_RenderReadPixels(r.sdl, nullptr, SDL_PIXELFORMAT_RGBA32, img->rgba.data(), w * 4) == 0;
   SDL_SetRenderTarget(r.sdl, before);
+  r.view = viewBefore;
   SDL_DestroyTexture(target);
   if (!ok) return nullptr;
   // Blending onto transparent black leaves colours multiplied by their coverage.
