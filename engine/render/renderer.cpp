@@ -913,6 +913,13 @@ void drawFrame() {
 void afterDrawFrame() {
   Runtime& rr = rt();
   if (!rr.renderer) return;
+  if (rr.opts.headless && !rr.opts.softwareRenderer) {
+    // No display paces an offscreen GPU: without waiting for each frame, a CPU-drawn GL runs
+    // ahead and its queue of frames not yet drawn grows by tens of megabytes a second.
+    SDL_Rect one{0, 0, 1, 1};
+    uint32_t px = 0;
+    SDL_RenderReadPixels(rr.renderer->sdl, &one, SDL_PIXELFORMAT_RGBA32, &px, 4);
+  }
   SDL_RenderPresent(rr.renderer->sdl);
   rr.renderer->lastWritten = rr.renderer->written;
   dropUnused(*rr.renderer);
