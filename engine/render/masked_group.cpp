@@ -296,32 +296,101 @@ bool sameRect(const SDL_Rect& a, const SDL_Rect& b) {
   return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 }
 
+// The box of target pixels an object may touch when drawn through `t`, strokes included.
+Box drawnBox(const DisplayObject& o, const Affine& t) {
+  if (o.removed() || !o.isVisible) return {};
+  if (o.kind == Kind::Group || o.kind == Kind::Container) {
+    Box out;
+    const auto& g = static_cast<const Group&>(o);
+    if (o.kind == Kind::Container) return t.applyBox(g.localBounds());
+    for (const auto& c : g.children()) {
+      Box b = drawnBox(*c, t * c->localTransform());
+      if (!b.empty()) out.add(b);
+    }
+    return out;
+  }
+  Box local = o.localBounds();
+  if (local.empty()) return {};
+  const double s = o.strokeWidth / 2;
+  return t.applyBox({local.xMin - s, local.yMin - s, local.xMax + s, local.yMax + s});
+}
+
+// A box grown to whole pixels with a margin that covers smoothing at its edges.
+SDL_Rect pixelsAround(const Box& b) {
+  if (b.empty()) return {0, 0, 0, 0};
+  const int x0 = static_cast<int>(std::floor(b.xMin)) - 2,
+            y0 = static_cast<int>(std::floor(b.yMin)) - 2;
+  const int x1 = static_cast<int>(std::ceil(b.xMax)) + 2,
+            y1 = static_cast<int>(std::ceil(b.yMax)) + 2;
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+void addRect(SDL_Rect& to, const SDL_Rect& r) {
+  if (r.w <= 0 || r.h <= 0) return;
+  if (to.w <= 0 || to.h <= 0) {
+    to = r;
+    return;
+  }
+  SDL_Rect both;
+  SDL_UnionRect(&to, &r, &both);
+  to = both;
+}
+
 // Draws the group's children into the kept target and masks them there.
 bool drawOnGpu(Renderer& r, Group& g, const Affine& toDevice, const DrawState& st,
-               const SDL_Rect& area, uint64_t signature) {
+               const SDL_Rect& area, uint64_t signature, uint64_t head,
+               const std::vector<uint64_t>& children) {
   SDL_Texture* maskTex = maskTexture(r, g.mask);
   if (!maskTex) return false;
   Renderer::MaskedTex& e = keptDrawing(r, g, true, area.w, area.h);
   if (!e.tex) return false;
   if (e.signature != signature || !sameRect(e.area, area)) {
     Affine toTarget = Affine{1, 0, 0, 1, -double(area.x), -double(area.y)} * toDevice;
-    SDL_Texture* before = SDL_GetRenderTarget(r.sdl);
-    SDL_SetRenderTarget(r.sdl, e.tex);
-    SDL_RenderSetClipRect(r.sdl, nullptr);
-    SDL_SetRenderDrawBlendMode(r.sdl, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r.sdl, 0, 0, 0, 0);
-    SDL_RenderClear(r.sdl);
-    Point q[4];
-    if (maskQuad(g, toTarget, q)) {
-      drawChildren(r, g, toTarget, DrawState{});
-      flushBatch(r);
-      applyMaskOnGpu(r, maskTex, q, area.w, area.h);
+    // Where only some children changed, only their old and new places are drawn again: the
+    // rest of the kept drawing holds the same pixels.
+    const bool some =
+        sameRect(e.area, area) && e.head == head && e.childDigests.size() == children.size();
+    std::vector<SDL_Rect> boxes(children.size());
+    SDL_Rect dirty{0, 0, 0, 0};
+    for (size_t i = 0; i < children.size(); ++i) {
+      const ObjectPtr& c = g.at(i);
+      boxes[i] = pixelsAround(drawnBox(*c, toTarget * c->localTransform()));
+      if (some && e.childDigests[i] != children[i]) {
+        addRect(dirty, boxes[i]);
+        addRect(dirty, e.childBoxes[i]);
+      }
     }
-    SDL_SetRenderTarget(r.sdl, before);
+    const SDL_Rect whole{0, 0, area.w, area.h};
+    if (!some) dirty = whole;
+    SDL_Rect part{0, 0, 0, 0};
+    if (SDL_IntersectRect(&dirty, &whole, &part)) {
+      SDL_Texture* before = SDL_GetRenderTarget(r.sdl);
+      SDL_SetRenderTarget(r.sdl, e.tex);
+      SDL_RenderSetClipRect(r.sdl, &part);
+      // Only the group's area of the target is drawn back.
+      r.view = part;
+      SDL_SetRenderDrawBlendMode(r.sdl, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(r.sdl, 0, 0, 0, 0);
+      SDL_RenderFillRect(r.sdl, &part);
+      countWritten(r, double(part.w) * part.h, false);
+      Point q[4];
+      if (maskQuad(g, toTarget, q)) {
+        drawChildren(r, g, toTarget, DrawState{});
+        flushBatch(r);
+        applyMaskOnGpu(r, maskTex, q, area.w, area.h);
+        countWritten(r, double(part.w) * part.h, true);
+      }
+      SDL_RenderSetClipRect(r.sdl, nullptr);
+      SDL_SetRenderTarget(r.sdl, before);
+    }
     e.signature = signature;
+    e.head = head;
     e.area = area;
+    e.childDigests = children;
+    e.childBoxes = std::move(boxes);
   }
   SDL_RenderSetClipRect(r.sdl, st.clipped ? &st.clip : nullptr);
+  r.view = reachOf(r, st.clipped ? &st.clip : nullptr);
   // Blending onto transparent black left the colours multiplied by their coverage.
   auto a = static_cast<Uint8>(std::lround(std::clamp<double>(st.alpha, 0, 1) * 255));
   SDL_SetTextureBlendMode(e.tex, premultipliedOver());
@@ -330,6 +399,7 @@ bool drawOnGpu(Renderer& r, Group& g, const Affine& toDevice, const DrawState& s
   SDL_Rect src{0, 0, area.w, area.h};
   SDL_RenderCopy(r.sdl, e.tex, &src, &area);
   ++r.drawCalls;
+  countWritten(r, double(area.w) * area.h, true);
   return true;
 }
 
@@ -347,9 +417,11 @@ void drawOnCpu(Renderer& r, Group& g, const Affine& toDevice, const DrawState& s
     if (!off) return;
     SDL_SetRenderTarget(r.sdl, off);
     SDL_RenderSetClipRect(r.sdl, nullptr);
+    r.view = {0, 0, w, h};
     SDL_SetRenderDrawBlendMode(r.sdl, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r.sdl, 0, 0, 0, 0);
     SDL_RenderClear(r.sdl);
+    countWritten(r, double(w) * h, false);
     Affine shift{1, 0, 0, 1, -double(x0), -double(y0)};
     drawChildren(r, g, shift * toDevice, DrawState{});
     std::vector<uint32_t> px(size_t(w) * h);
@@ -357,6 +429,7 @@ void drawOnCpu(Renderer& r, Group& g, const Affine& toDevice, const DrawState& s
     SDL_SetRenderTarget(r.sdl, before);
     SDL_DestroyTexture(off);
     SDL_RenderSetClipRect(r.sdl, st.clipped ? &st.clip : nullptr);
+    r.view = reachOf(r, st.clipped ? &st.clip : nullptr);
     if (!ok) return;
 
     // Read back over transparent black the colours come multiplied by their coverage; the upload
@@ -394,6 +467,7 @@ void drawOnCpu(Renderer& r, Group& g, const Affine& toDevice, const DrawState& s
   }
   SDL_RenderCopy(r.sdl, e.tex, nullptr, &area);
   ++r.drawCalls;
+  countWritten(r, double(area.w) * area.h, true);
 }
 
 }  // namespace
@@ -446,8 +520,16 @@ void drawMaskedGroup(Renderer& r, Group& g, const Affine& toDevice, const DrawSt
   d.add(g.maskScaleY);
   if (!gpu) d.add(double(st.alpha));  // weighed into the pixels on the CPU
   d.add(uint64_t(g.numChildren()));
-  for (const auto& c : g.children()) digest(r, *c, d);
-  if (gpu && drawOnGpu(r, g, toDevice, st, area, d.h)) return;
+  const uint64_t head = d.h;
+  std::vector<uint64_t> children;
+  children.reserve(g.numChildren());
+  for (const auto& c : g.children()) {
+    Digest one;
+    digest(r, *c, one);
+    children.push_back(one.h);
+    d.add(one.h);
+  }
+  if (gpu && drawOnGpu(r, g, toDevice, st, area, d.h, head, children)) return;
   drawOnCpu(r, g, toDevice, st, area, d.h);
 }
 
