@@ -182,6 +182,55 @@ std::vector<std::array<int, 3>> triangulateOutline(const std::vector<Point>& pts
   return tris;
 }
 
+Point areaCentre(const std::vector<Point>& pts) {
+  double a = 0, cx = 0, cy = 0;
+  for (size_t i = 0, n = pts.size(); i < n; ++i) {
+    const Point &p = pts[i], &q = pts[(i + 1) % n];
+    const double c = p.x * q.y - q.x * p.y;
+    a += c;
+    cx += (p.x + q.x) * c;
+    cy += (p.y + q.y) * c;
+  }
+  if (std::abs(a) < 1e-12) return pts.empty() ? Point{} : pts.front();
+  return {cx / (3 * a), cy / (3 * a)};
+}
+
+std::vector<Point> simplifyOutline(std::vector<Point> pts, double areaShare, double centreShare) {
+  if (pts.size() <= 3 || !isSimpleOutline(pts)) return pts;
+  const double area = signedArea(pts);
+  const Point centre = areaCentre(pts);
+  double x0 = pts[0].x, x1 = x0, y0 = pts[0].y, y1 = y0;
+  for (const Point& p : pts) {
+    x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+  }
+  const double size = std::hypot(x1 - x0, y1 - y0);
+  auto within = [&](const std::vector<Point>& cand) {
+    const Point c = areaCentre(cand);
+    return std::abs(signedArea(cand) - area) <= areaShare * std::abs(area) &&
+           std::hypot(c.x - centre.x, c.y - centre.y) <= centreShare * size;
+  };
+  while (pts.size() > 3) {
+    const size_t n = pts.size();
+    // Candidates by the area of the triangle each point makes with its neighbours.
+    std::vector<std::pair<double, size_t>> order;
+    for (size_t i = 0; i < n; ++i)
+      order.push_back({std::abs(cross(pts[(i + n - 1) % n], pts[i], pts[(i + 1) % n])), i});
+    std::sort(order.begin(), order.end());
+    bool removed = false;
+    for (const auto& [weight, i] : order) {
+      std::vector<Point> cand = pts;
+      cand.erase(cand.begin() + static_cast<long>(i));
+      if (!within(cand) || !isSimpleOutline(cand)) continue;
+      pts = std::move(cand);
+      removed = true;
+      break;
+    }
+    if (!removed) break;
+  }
+  return pts;
+}
+
 std::vector<Point> convexHull(std::vector<Point> pts) {
   pts.erase(
       std::remove_if(pts.begin(), pts.end(),

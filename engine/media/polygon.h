@@ -52,6 +52,12 @@ bool isSimpleOutline(const std::vector<Point>& pts);
 // Ear-clipping triangulation of a simple outline of either winding: triangles as indices into
 // `pts`, each in the outline's own winding. Empty when the outline has fewer than three points.
 std::vector<std::array<int, 3>> triangulateOutline(const std::vector<Point>& pts);
+// Fewer points of a simple outline: points whose removal changes the enclosed area least go one by
+// one while the area stays within `areaShare` of the outline's own and the centre of its area
+// within `centreShare` of its size (the diagonal of its box), and the outline stays simple.
+std::vector<Point> simplifyOutline(std::vector<Point> pts, double areaShare, double centreShare);
+// The centre of the area a simple outline encloses (its first point when it encloses none).
+Point areaCentre(const std::vector<Point>& pts);
 // Convex hull, counter-clockwise with y up; collinear and repeated points are left out.
 std::vector<Point> convexHull(std::vector<Point> pts);
 double signedArea(const std::vector<Point>& pts);

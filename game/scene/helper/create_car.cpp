@@ -272,6 +272,10 @@ std::vector<std::vector<eng::Point>> joinTriangles(const std::vector<eng::Polygo
   return pieces;
 }
 
+// How far a sticker's simplified outline may stray from its traced one, in area and in the centre
+// of its area (a share of the sticker's size).
+constexpr double kStickerAreaShare = 0.015;
+
 // Convex pieces of the sticker outline at the sticker's shown size; a hull, or at last a box, when
 // the outline is not a simple polygon.
 std::vector<eng::FixtureDef> stickerFixtures(const std::vector<double>& outline, double k,
@@ -288,7 +292,11 @@ std::vector<eng::FixtureDef> stickerFixtures(const std::vector<double>& outline,
   std::vector<eng::Point> scaled;
   for (size_t i = 0; i + 1 < outline.size(); i += 2)
     scaled.push_back({outline[i] * k, outline[i + 1] * k});
-  if (auto poly = eng::Polygon::fromPoints(eng::cleanOutline(scaled, kWeld))) {
+  // A sticker is felt by its weight and where it sits, not by the steps of its traced outline:
+  // fewer points make a few convex pieces instead of a dozen.
+  std::vector<eng::Point> outlinePts =
+      eng::simplifyOutline(eng::cleanOutline(scaled, kWeld), kStickerAreaShare, kStickerAreaShare);
+  if (auto poly = eng::Polygon::fromPoints(eng::cleanOutline(std::move(outlinePts), kWeld))) {
     for (const auto& piece : joinTriangles(poly->triangulate())) {
       std::vector<double> flat;
       for (auto it = piece.rbegin(); it != piece.rend(); ++it)
