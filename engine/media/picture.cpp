@@ -1,14 +1,14 @@
-// Picture variants, sizes, PNG reading (png_decode) and writing through SDL_image.
+// Picture variants, sizes, PNG reading (png_decode) and writing (png_encode).
 #include "engine/media/picture.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstdio>
 #include <cstring>
 
 #include "engine/files/plain_file.h"
 #include "engine/media/png_decode.h"
+#include "engine/media/png_encode.h"
 #include "engine/runtime/runtime.h"
 
 namespace eng {
@@ -157,15 +157,9 @@ bool savePixelsPNG(const PixelImage& img, const std::string& fullPath) {
     print("Nothing to save to " + fullPath);
     return false;
   }
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(img.rgba.data()), img.w,
-                                                      img.h, 32, img.w * 4, SDL_PIXELFORMAT_RGBA32);
-  if (!s) {
-    print("Could not save " + fullPath + ": " + SDL_GetError());
-    return false;
-  }
-  bool ok = IMG_SavePNG(s, fullPath.c_str()) == 0;
-  if (!ok) print("Could not save " + fullPath + ": " + IMG_GetError());
-  SDL_FreeSurface(s);
+  std::string why;
+  const bool ok = encodePngFile(img, fullPath, &why);
+  if (!ok) print("Could not save " + fullPath + ": " + why);
   return ok;
 }
 
