@@ -103,6 +103,16 @@ BenchEngine::~BenchEngine() {
   fs::remove_all(dir);
 }
 
+BenchEngine* processEngine(const std::string& name, const eng::RunOptions& options) {
+  static BenchEngine* running = new BenchEngine(name, options);  // lives to the process's end
+  static const eng::RunOptions first = options;
+  const bool same = first.softwareRenderer == options.softwareRenderer &&
+                    first.windowW == options.windowW && first.windowH == options.windowH;
+  if (!running->ok || !same) return nullptr;
+  eng::setDrawingEnabled(false);
+  return running;
+}
+
 int longestGameLevel() {
   int best = 1;
   double bestEnd = 0;

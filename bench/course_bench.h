@@ -34,6 +34,11 @@ struct BenchEngine {
   ~BenchEngine();
 };
 
+// The engine of the process, started by the first call and kept to its end: some video drivers
+// (x11 under Xvfb) cannot be started again in the same process. nullptr when it could not start,
+// or when it runs with another renderer or window size than `options` ask for.
+BenchEngine* processEngine(const std::string& name, const eng::RunOptions& options);
+
 // The game's level whose assembled course reaches furthest.
 int longestGameLevel();
 

@@ -20,22 +20,40 @@
 
 namespace {
 
+// The engine, started once for the process with the renderer the first benchmark asks for: some
+// video drivers (x11 under Xvfb) cannot be started again in the same process. What a benchmark
+// puts on the stage goes when it ends.
 struct Engine {
   explicit Engine(bool software) {
-    eng::RunOptions o;
-    o.headless = true;
-    o.softwareRenderer = software;
-    o.windowW = 960;
-    o.windowH = 640;
-    ok = eng::init(o);
-    if (ok) eng::setBackgroundColor({1, 1, 1, 1});
+    static int running = -1;  // the process's renderer: 1 software, 0 the default, -2 none
+    if (running == -1) {
+      eng::RunOptions o;
+      o.headless = true;
+      o.softwareRenderer = software;
+      o.windowW = 960;
+      o.windowH = 640;
+      running = eng::init(o) ? int(software) : -2;
+    }
+    ok = running == int(software);
+    if (!ok) return;
+    eng::setBackgroundColor({1, 1, 1, 1});
+    before = eng::stage().numChildren();
   }
   ~Engine() {
-    if (ok) eng::shutdown();
+    if (!ok) return;
+    eng::Group& stage = eng::stage();
+    while (stage.numChildren() > before) stage.at(stage.numChildren() - 1)->removeSelf();
   }
   SDL_Renderer* sdl() const { return eng::rt().renderer->sdl; }
   bool ok = false;
+  size_t before = 0;
 };
+
+// Why a benchmark did not run: the process runs the other renderer, or none.
+const char* noEngine() {
+  return "no renderer, or the process runs the other one (each renderer runs in a process of its "
+         "own: --benchmark_filter=software:0 or software:1)";
+}
 
 SDL_Color sdlColor(const eng::Color& c) {
   auto u = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
@@ -140,7 +158,7 @@ void build2020() {
 void objects2020(benchmark::State& state) {
   const bool plain = state.range(0) != 0;
   Engine e(state.range(1) != 0);
-  if (!e.ok) return state.SkipWithError("no renderer");
+  if (!e.ok) return state.SkipWithError(noEngine());
   build2020();
   Mesh mesh;
   if (plain) mesh.collect(eng::stage());
@@ -189,7 +207,7 @@ eng::GroupPtr build50(bool masked) {
 void maskedGroup(benchmark::State& state) {
   const int mode = static_cast<int>(state.range(0));
   Engine e(state.range(1) != 0);
-  if (!e.ok) return state.SkipWithError("no renderer");
+  if (!e.ok) return state.SkipWithError(noEngine());
   auto g = build50(mode != 2);
   int n = 0;
   for (auto _ : state) {
@@ -205,7 +223,7 @@ void maskedGroup(benchmark::State& state) {
 void maskedGroupPlain(benchmark::State& state) {
   const int mode = static_cast<int>(state.range(0));
   Engine e(state.range(1) != 0);
-  if (!e.ok) return state.SkipWithError("no renderer");
+  if (!e.ok) return state.SkipWithError(noEngine());
   auto g = build50(mode == 0);
   SDL_Texture* finished = nullptr;
   SDL_Rect dst{};
@@ -257,7 +275,7 @@ void addDabs(eng::Snapshot& s, double t, eng::Box* touched) {
 void paintCanvas(benchmark::State& state) {
   const bool plain = state.range(0) != 0;
   Engine e(state.range(1) != 0);
-  if (!e.ok) return state.SkipWithError("no renderer");
+  if (!e.ok) return state.SkipWithError(noEngine());
   auto holder = eng::newGroup(&eng::stage());
   holder->x = 240;
   holder->y = 160;

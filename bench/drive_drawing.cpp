@@ -1,12 +1,15 @@
 // Drawing one driving frame at 1280 x 720 (the longest course, a painted car with 15 stickers, the
 // backdrop, the follow camera) through the engine, beside a plain SDL loop that copies the same
-// textures to the same places. Run pinned to two cores (taskset -c 0,1).
+// textures to the same places; and a minute of driving level 6 as the driving screen shows it
+// (film grain and frame over it), frame by frame. Run pinned to two cores (taskset -c 0,1); with
+// SDL_VIDEODRIVER=x11 under Xvfb the frames go to a window.
 // Argument "software": 0 = the renderer SDL picks (OpenGL on llvmpipe headless), 1 = SDL's software
 // renderer.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -18,18 +21,23 @@
 #include "engine/runtime/events.h"
 #include "engine/runtime/internal.h"
 #include "engine/runtime/runtime.h"
+#include "game/config.h"
+#include "game/globals.h"
+#include "game/libs/counter.h"
+#include "game/scene/helper/film_grain.h"
+#include "game/scene/helper/image.h"
 
 namespace {
 
 // A driving run on the longest course at 1280 x 720, driven for two seconds so the car stands on
 // the road and the camera follows it.
 struct Drive {
-  bench::BenchEngine engine;
+  bench::BenchEngine* engine;
   std::unique_ptr<bench::DrivingRun> run;
   bool ok = false;
 
-  explicit Drive(bool software) : engine("drive", options(software)) {
-    if (!engine.ok) return;
+  explicit Drive(bool software) : engine(bench::processEngine("drive", options(software))) {
+    if (!engine) return;
     run = std::make_unique<bench::DrivingRun>(bench::longestGameLevel(), "",
                                               bench::carDesign(bench::windowedBody()));
     ok = run->course.ok();
@@ -118,7 +126,10 @@ void collect(eng::Renderer& r, eng::DisplayObject& o, const eng::Affine& t, floa
 void drivingFrame(benchmark::State& state) {
   const bool plain = state.range(0) != 0;
   Drive d(state.range(1) != 0);
-  if (!d.ok) return state.SkipWithError("no renderer or no course");
+  if (!d.ok)
+    return state.SkipWithError(
+        "no renderer, no course, or the process runs the other renderer (each runs in a process "
+        "of its own: --benchmark_filter=software:0 or software:1)");
   // One engine frame loads every texture; the plain loop then draws from the same ones.
   eng::drawFrame();
   eng::afterDrawFrame();
@@ -157,8 +168,66 @@ void drivingFrame(benchmark::State& state) {
   state.SetLabel((plain ? "plain SDL " : "engine ") + bench::rendererName(r));
 }
 
+// A minute of frames of level 6, driven forward, with the overlays of the driving screen: each
+// frame timed whole (logic, physics, drawing, the renderer finished); the median and the 95th
+// percentile, and the last frame's overdraw.
+void drivingMinute(benchmark::State& state) {
+  bench::BenchEngine* engine = bench::processEngine("drive", Drive::options(state.range(0) != 0));
+  if (!engine) return state.SkipWithError("no renderer, or the process runs the other one");
+  setScreenMetrics();  // the backdrop and the overlays cover the whole window, as in the game
+  bench::DrivingRun run(6, "", bench::carDesign(bench::windowedBody()));
+  if (!run.course.ok()) return state.SkipWithError("no course");
+  TimerRecord timers;
+  addFilmGrain(*run.view, timers);
+  eng::ObjectPtr frame = Image ? Image->createImage("play_frame") : nullptr;
+  if (auto* img = dynamic_cast<eng::Image*>(frame.get())) {
+    img->width = realW;
+    img->height = realH;
+    img->x = centerX;
+    img->y = centerY;
+    run.view->insert(frame);
+  }
+  CameraPtr camera = run.camera;
+  CreateCar& car = run.car;
+  double motor = 0;
+  eng::Subscription follow = eng::addLateFrame([camera](double) { camera->trackFocus(); });
+  eng::Subscription drive = eng::addEnterFrame([&](double) {
+    motor = std::min(motor + 40, 1200.0);
+    for (const auto& w : {car.headWheel1, car.headWheel2})
+      if (auto b = eng::bodyOf(*w)) b->applyTorque(motor);
+  });
+  eng::setDrawingEnabled(true);
+  SDL_Renderer* r = eng::rt().renderer->sdl;
+  std::vector<double> ms;
+  eng::Overdraw over;
+  for (auto _ : state) {
+    ms.clear();
+    for (int i = 0; i < 3600; ++i) {
+      auto t0 = std::chrono::steady_clock::now();
+      eng::stepFrame();
+      bench::finishFrame(r);
+      ms.push_back(
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    over = eng::lastFrameOverdraw();
+  }
+  eng::setDrawingEnabled(false);
+  timers.clear();
+  std::sort(ms.begin(), ms.end());
+  state.counters["median_ms"] = ms[ms.size() / 2];
+  state.counters["p95_ms"] = ms[ms.size() * 95 / 100];
+  state.counters["overdraw"] = over.blended + over.plain;
+  state.counters["overdraw_blended"] = over.blended;
+  state.SetLabel(bench::rendererName(r));
+}
+
 }  // namespace
 
+BENCHMARK(drivingMinute)
+    ->ArgNames({"software"})
+    ->Arg(0)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(drivingFrame)
     ->ArgNames({"plain", "software"})
     ->ArgsProduct({{0, 1}, {0, 1}})
