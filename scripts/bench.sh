@@ -13,12 +13,18 @@ rm -rf "$out"
 mkdir -p "$out/docs"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 
+# The drawing benches start one renderer a process: each runs once per renderer.
 for b in build/release/bench/bench_*; do
   [ -x "$b" ] || continue
   name=$(basename "$b")
-  echo "== $name"
-  "$b" --benchmark_out_format=json --benchmark_out="$out/$name.json" >"$out/$name.log" 2>&1 ||
-    echo "$name failed (see $out/$name.log)"
+  runs=("")
+  case "$name" in bench_drawing | bench_drive_drawing) runs=(software:0 software:1) ;; esac
+  for filter in "${runs[@]}"; do
+    run=$name${filter:+_${filter%%:*}${filter##*:}}
+    echo "== $run"
+    "$b" ${filter:+--benchmark_filter=$filter} --benchmark_out_format=json \
+      --benchmark_out="$out/$run.json" >"$out/$run.log" 2>&1 || echo "$run failed (see $out/$run.log)"
+  done
 done
 
 # The session: one car whose pictures are the template's sketch and whose shape file holds no
