@@ -82,12 +82,17 @@ json painting(int kind) {
   return params;
 }
 
-json design(int kind) { return bench::carDesign(painting(kind)); }
+json design(int kind, bool stickers = true) {
+  json d = bench::carDesign(painting(kind));
+  if (!stickers) d["head"].erase("paster");
+  return d;
+}
 
 void BM_DrivingFrame(benchmark::State& state) {
   world();
   bench::DrivingRun run(world().longestLevel, world().courseFolder,
-                        design(static_cast<int>(state.range(0))), state.range(1) != 0);
+                        design(static_cast<int>(state.range(0)), state.range(2) != 0),
+                        state.range(1) != 0);
   bool won = false;
   int frame = 0;
   double motor = 0;
@@ -122,10 +127,15 @@ void BM_DrivingFrame(benchmark::State& state) {
     if (auto b = eng::bodyOf(*s)) stickerFixtures += b->fixtureCount();
   state.counters["sticker_fixtures"] = stickerFixtures;
 }
+// Every painting joined and not, with 15 stickers; the car of kBodyFixtureBudget fixtures also
+// without them, for what the stickers cost.
 BENCHMARK(BM_DrivingFrame)
-    ->ArgNames({"painting", "joined"})
-    ->ArgsProduct({{0, 1, 3, 2, 4}, {1, 0}})
-    ->Unit(benchmark::kMicrosecond);
+    ->ArgNames({"painting", "joined", "stickers"})
+    ->Apply([](auto* b) {
+      for (int64_t kind : {0, 1, 3, 2, 4})
+        for (int64_t joined : {1, 0}) b->Args({kind, joined, 1});
+      b->Args({4, 1, 0});
+    }) -> Unit(benchmark::kMicrosecond);
 
 void BM_CourseAssembly(benchmark::State& state) {
   world();

@@ -178,4 +178,52 @@ TEST(Polygon, ConvexHullLeavesOutInnerAndCollinearPoints) {
   EXPECT_DOUBLE_EQ(eng::signedArea(h), 100);
 }
 
+TEST(Polygon, SimplifiedOutlineKeepsItsAreaAndCentreWithFewerPoints) {
+  // A traced disc's stair steps, a wavy blob and random stars: fewer points, the area and its
+  // centre within the shares asked for, still a simple outline.
+  std::vector<std::vector<Point>> outlines;
+  std::vector<Point> steps;
+  for (int i = 0; i < 64; ++i) {
+    double a = i * 2 * M_PI / 64;
+    steps.push_back({std::round(40 * std::cos(a) / 4) * 4 + 0.5 * (i % 2),
+                     std::round(30 * std::sin(a) / 4) * 4});
+  }
+  outlines.push_back(eng::cleanOutline(steps));
+  std::vector<Point> blob;
+  for (int i = 0; i < 72; ++i) {
+    double a = i * 2 * M_PI / 72, rad = (i % 2 ? 30 : 22) + 5 * std::sin(3 * a);
+    blob.push_back({50 + rad * std::cos(a), 50 + rad * std::sin(a)});
+  }
+  outlines.push_back(blob);
+  std::mt19937 rng(7);
+  for (int k = 0; k < 20; ++k) outlines.push_back(starOutline(rng, 40, 10, 60));
+  for (size_t k = 0; k < outlines.size(); ++k) {
+    SCOPED_TRACE(k);
+    const std::vector<Point>& in = outlines[k];
+    ASSERT_TRUE(eng::isSimpleOutline(in));
+    std::vector<Point> out = eng::simplifyOutline(in, 0.015, 0.015);
+    ASSERT_TRUE(eng::isSimpleOutline(out));
+    EXPECT_LT(out.size(), in.size());
+    double x0 = in[0].x, x1 = x0, y0 = in[0].y, y1 = y0;
+    for (const Point& p : in) {
+      x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+      y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    }
+    const double area = std::abs(eng::signedArea(in));
+    EXPECT_NEAR(std::abs(eng::signedArea(out)), area, 0.015 * area + 1e-9);
+    const Point a = eng::areaCentre(in), b = eng::areaCentre(out);
+    EXPECT_LE(std::hypot(a.x - b.x, a.y - b.y), 0.015 * std::hypot(x1 - x0, y1 - y0) + 1e-9);
+  }
+  // The disc's steps go: a smooth outline needs far fewer points than its traced one.
+  EXPECT_LE(eng::simplifyOutline(outlines[0], 0.015, 0.015).size(), outlines[0].size() / 3);
+}
+
+TEST(Polygon, AreaCentreOfARectangleIsItsMiddle) {
+  const std::vector<Point> rect{{2, 4}, {12, 4}, {12, 8}, {2, 8}};
+  EXPECT_NEAR(eng::areaCentre(rect).x, 7, 1e-12);
+  EXPECT_NEAR(eng::areaCentre(rect).y, 6, 1e-12);
+  std::vector<Point> reversed(rect.rbegin(), rect.rend());
+  EXPECT_NEAR(eng::areaCentre(reversed).x, 7, 1e-12);
+}
+
 }  // namespace
