@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/display/sprite.h"
+#include "engine/media/outline.h"
 #include "engine/media/picture.h"
 #include "engine/media/polygon.h"
 #include "game/scene/helper/create_car.h"
@@ -187,6 +188,49 @@ TEST_F(Car, KnownDesignGivesItsBodiesJointsAndMasses) {
     EXPECT_DOUBLE_EQ(m->springFrequency(), 15);
     EXPECT_DOUBLE_EQ(m->springDampingRatio(), 0.4);
     EXPECT_GT(m->maxMotorTorque(), 1e9);
+  }
+  EXPECT_TRUE(drives(car));
+}
+
+TEST_F(Car, StickerBodiesAreAFewConvexPiecesOfTheirOutline) {
+  json shape = knownShape();
+  json stickers = json::array();
+  for (int n = 1; n <= 14; ++n) {
+    json p = {{"name", "paster" + std::to_string(n)},
+              {"pos", {{"x", -90 + 14 * n}, {"y", 0}}},
+              {"scale", 1},
+              {"rotation", 0}};
+    if (n >= 5) p["animationName"] = "ani_paster" + std::to_string(n);
+    stickers.push_back(p);
+  }
+  shape["head"]["paster"] = stickers;
+  car.create(record(), shape, 0, -68);
+  ASSERT_EQ(car.pasterList.size(), 14u);
+  for (const eng::ObjectPtr& s : car.pasterList) {
+    SCOPED_TRACE(s->name);
+    eng::Body& b = body(s);
+    EXPECT_GE(b.fixtureCount(), 1);
+    EXPECT_LE(b.fixtureCount(), 5);
+    for (b2Fixture* f = b.b2()->GetFixtureList(); f; f = f->GetNext())
+      if (f->GetType() == b2Shape::e_polygon)
+        EXPECT_LE(static_cast<b2PolygonShape*>(f->GetShape())->m_count, 8);
+    auto* img = dynamic_cast<eng::Image*>(s.get());
+    if (!img || dynamic_cast<eng::Sprite*>(s.get())) continue;
+    // A still sticker's traced outline, as its body is cut from: the same weight and centre.
+    const std::string file = "assets/images/drawUI/paster/" + s->name + ".png";
+    const eng::PictureVariant v = eng::pictureVariant(file);
+    std::vector<double> xy = eng::tracePictureOutline(file, 8);
+    ASSERT_GE(xy.size(), 6u);
+    std::vector<eng::Point> outline;
+    for (size_t i = 0; i + 1 < xy.size(); i += 2)
+      outline.push_back(
+          {xy[i] / v.factor - img->width / 2, xy[i + 1] / v.factor - img->height / 2});
+    const double area = std::abs(eng::signedArea(outline));
+    const eng::Point c = eng::areaCentre(outline);
+    EXPECT_NEAR(b.mass(), massOf(area, 5), 0.02 * massOf(area, 5));
+    const eng::Point centre = b.worldCenter();
+    EXPECT_LE(std::hypot(centre.x - (s->x + c.x), centre.y - (s->y + c.y)),
+              0.02 * std::hypot(img->width, img->height));
   }
   EXPECT_TRUE(drives(car));
 }

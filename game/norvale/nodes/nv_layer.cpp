@@ -35,8 +35,13 @@ std::vector<NVDictionaryPtr> childNodes(const NVDictionary& info) {
 void nv_removeChildren(eng::Group& g) {
   // Bottom child first. Taken out all at once: one by one from the front, each removal would
   // move every child behind it.
+  // Each child is let go as soon as it is removed, in one pass over them rather than two.
   while (g.numChildren() > 0) {
-    for (const eng::ObjectPtr& child : g.takeChildren()) child->removeSelf();
+    std::vector<eng::ObjectPtr> taken = g.takeChildren();
+    for (eng::ObjectPtr& child : taken) {
+      child->removeSelf();
+      child.reset();
+    }
   }
 }
 
