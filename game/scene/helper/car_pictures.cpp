@@ -1,58 +1,13 @@
 // Pictures are encoded in memory so the store can write each one atomically beside the records.
 #include "game/scene/helper/car_pictures.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 
+#include "engine/media/png_encode.h"
 #include "engine/render/capture.h"
 
-namespace {
-
-Sint64 rwSize(SDL_RWops* rw) {
-  return static_cast<Sint64>(static_cast<std::string*>(rw->hidden.unknown.data1)->size());
-}
-Sint64 rwSeek(SDL_RWops* rw, Sint64, int whence) {
-  return whence == RW_SEEK_CUR || whence == RW_SEEK_END ? rwSize(rw) : 0;
-}
-size_t rwRead(SDL_RWops*, void*, size_t, size_t) { return 0; }
-size_t rwWrite(SDL_RWops* rw, const void* data, size_t size, size_t n) {
-  static_cast<std::string*>(rw->hidden.unknown.data1)
-      ->append(static_cast<const char*>(data), size * n);
-  return n;
-}
-int rwClose(SDL_RWops* rw) {
-  SDL_FreeRW(rw);
-  return 0;
-}
-
-}  // namespace
-
-std::string encodePNG(const eng::PixelImage& img) {
-  std::string out;
-  if (img.w <= 0 || img.h <= 0 || img.rgba.size() < size_t(img.w) * img.h) return out;
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(img.rgba.data()), img.w,
-                                                      img.h, 32, img.w * 4, SDL_PIXELFORMAT_RGBA32);
-  if (!s) return out;
-  SDL_RWops* rw = SDL_AllocRW();
-  if (!rw) {
-    SDL_FreeSurface(s);
-    return out;
-  }
-  rw->size = rwSize;
-  rw->seek = rwSeek;
-  rw->read = rwRead;
-  rw->write = rwWrite;
-  rw->close = rwClose;
-  rw->type = SDL_RWOPS_UNKNOWN;
-  rw->hidden.unknown.data1 = &out;
-  const bool ok = IMG_SavePNG_RW(s, rw, 1) == 0;
-  SDL_FreeSurface(s);
-  if (!ok) out.clear();
-  return out;
-}
+std::string encodePNG(const eng::PixelImage& img) { return eng::encodePngBytes(img); }
 
 eng::PixelImage scaledPixels(const eng::PixelImage& img, double factor) {
   eng::PixelImage out;
