@@ -88,6 +88,9 @@ struct Renderer {
   bool cpuMasks = false;  // masks weighed on the CPU even where the GPU could (tests compare)
   // Every draw sent whole and blended, even off the target or opaque (tests compare).
   bool drawAll = false;
+  // SDL's software renderer draws an upright picture as a scaled copy that samples from the
+  // copy's own corner, so a picture cut into tiles would not give the pixels of the whole.
+  bool tiles = true;
 
   // Geometry waiting to go to SDL: one vertex array, draws grouped by texture and blend. A draw
   // may join an earlier group when nothing drawn in between overlaps it.

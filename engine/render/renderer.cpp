@@ -40,6 +40,8 @@ bool createRenderer() {
   if (!sdl) return false;
   auto* r = new Renderer;
   r->sdl = sdl;
+  SDL_RendererInfo info{};
+  r->tiles = SDL_GetRendererInfo(sdl, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE);
   rr.renderer.reset(r);
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(sdl, &w, &h);
@@ -630,28 +632,43 @@ const Renderer::Tex* pixelTexture(Renderer& r, const std::shared_ptr<PixelImage>
   return &e.t;
 }
 
-// A large picture drawn tile row by tile row: runs of clear tiles are left out, runs of solid ones
-// go unblended when nothing else makes them see-through.
+// A large picture, or the part u0..u1, v0..v1 of it, drawn tile row by tile row: runs of clear
+// tiles are left out, runs of solid ones go unblended when nothing else makes them see-through.
 static void drawByTiles(Renderer& r, const Renderer::Tex& tex, const Box& local, const Affine& t,
-                        SDL_Color c) {
+                        SDL_Color c, float u0, float v0, float u1, float v1) {
   using Tile = Renderer::Tex::Tile;
   const int k = Renderer::kTile;
-  auto at = [&](int texel, int size, double lo, double hi) {
-    return texel >= size ? hi : lo + (hi - lo) * texel / size;
+  const double fx0 = double(u0) * tex.w, fx1 = double(u1) * tex.w;
+  const double fy0 = double(v0) * tex.h, fy1 = double(v1) * tex.h;
+  if (!(fx1 > fx0 && fy1 > fy0)) return;
+  // A texel line as a place on the picture and as a texture coordinate; the part's own edges keep
+  // the coordinates a whole draw would give them.
+  auto place = [](double texel, double f0, double f1, double lo, double hi) {
+    return lo + (hi - lo) * (texel - f0) / (f1 - f0);
   };
-  for (int ty = 0; ty < tex.tilesY; ++ty) {
-    const int y0 = ty * k, y1 = std::min(tex.h, y0 + k);
-    for (int tx = 0; tx < tex.tilesX;) {
+  auto coord = [](double texel, double f0, double f1, float e0, float e1, int size) {
+    return texel <= f0 ? e0 : texel >= f1 ? e1 : float(texel / size);
+  };
+  const int tx0 = std::max(0, int(std::floor(fx0 / k))),
+            tx1 = std::min(tex.tilesX, int(std::ceil(fx1 / k)));
+  const int ty0 = std::max(0, int(std::floor(fy0 / k))),
+            ty1 = std::min(tex.tilesY, int(std::ceil(fy1 / k)));
+  for (int ty = ty0; ty < ty1; ++ty) {
+    const double y0 = std::max(fy0, double(ty * k)), y1 = std::min(fy1, double(ty * k + k));
+    for (int tx = tx0; tx < tx1;) {
       const Tile kind = tex.tiles[size_t(ty) * tex.tilesX + tx];
       int end = tx + 1;
-      while (end < tex.tilesX && tex.tiles[size_t(ty) * tex.tilesX + end] == kind) ++end;
+      while (end < tx1 && tex.tiles[size_t(ty) * tex.tilesX + end] == kind) ++end;
       if (kind != Tile::Clear) {
-        const int x0 = tx * k, x1 = std::min(tex.w, end * k);
-        Box part{at(x0, tex.w, local.xMin, local.xMax), at(y0, tex.h, local.yMin, local.yMax),
-                 at(x1, tex.w, local.xMin, local.xMax), at(y1, tex.h, local.yMin, local.yMax)};
+        const double x0 = std::max(fx0, double(tx * k)), x1 = std::min(fx1, double(end * k));
+        Box part{place(x0, fx0, fx1, local.xMin, local.xMax),
+                 place(y0, fy0, fy1, local.yMin, local.yMax),
+                 place(x1, fx0, fx1, local.xMin, local.xMax),
+                 place(y1, fy0, fy1, local.yMin, local.yMax)};
         const bool plain = kind == Tile::Solid && c.a == 255;
-        drawTextured(r, tex.tex, part, t, c, float(x0) / tex.w, float(y0) / tex.h,
-                     float(x1) / tex.w, float(y1) / tex.h,
+        drawTextured(r, tex.tex, part, t, c, coord(x0, fx0, fx1, u0, u1, tex.w),
+                     coord(y0, fy0, fy1, v0, v1, tex.h), coord(x1, fx0, fx1, u0, u1, tex.w),
+                     coord(y1, fy0, fy1, v0, v1, tex.h),
                      plain ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
       }
       tx = end;
@@ -666,8 +683,7 @@ static void drawImage(Renderer& r, Image& img, const Affine& t, float alpha) {
   const Renderer::Tex* tex = imageTexture(r, img);
   if (!tex) return;
   float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
-  const bool whole = img.frame.empty() || img.sheetW <= 0 || img.sheetH <= 0;
-  if (!whole) {
+  if (!img.frame.empty() && img.sheetW > 0 && img.sheetH > 0) {
     u0 = static_cast<float>(img.frame.xMin / img.sheetW);
     v0 = static_cast<float>(img.frame.yMin / img.sheetH);
     u1 = static_cast<float>(img.frame.xMax / img.sheetW);
@@ -679,9 +695,9 @@ static void drawImage(Renderer& r, Image& img, const Affine& t, float alpha) {
   // An opaque picture at full alpha covers what lies under it: blending would change nothing.
   const bool economies = !r.drawAll && img.blend == BlendMode::Normal;
   if (economies && tex->opaque && c.a == 255) blend = SDL_BLENDMODE_NONE;
-  if (economies && whole && !tex->tiles.empty() &&
+  if (economies && r.tiles && !tex->tiles.empty() &&
       std::abs(t.det()) * local.width() * local.height() >= kTiledPixels) {
-    drawByTiles(r, *tex, local, t, c);
+    drawByTiles(r, *tex, local, t, c, u0, v0, u1, v1);
     return;
   }
   drawTextured(r, tex->tex, local, t, c, u0, v0, u1, v1, blend);

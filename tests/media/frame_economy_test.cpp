@@ -118,6 +118,11 @@ TEST_P(FrameEconomy, ShotsMatchTheFrameDrawnInFull) {
   auto turned = picture("solid.png", 300, 200, 120, 80, *world);
   turned->rotation = 17;
   picture("solid.png", 120, 230, 90, 60, *world)->alpha = 0.5;
+  // A part of a sheet, drawn large and turned.
+  auto part = picture("sprite.png", 330, 110, 170, 150, *world);
+  part->frame = {15, 25, 185, 175};
+  part->sheetW = part->sheetH = 200;
+  part->rotation = -8;
   for (int i = 0; i < 6; ++i) eng::newRect(-200 + 150 * i, 40, 60, 30, world.get());
   auto clip = eng::newContainer(200, 120, world.get());
   clip->x = 150;
