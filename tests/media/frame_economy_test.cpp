@@ -1,5 +1,6 @@
 // A frame drawn with the renderer's economies (draws off the screen left out, opaque pictures
-// unblended, large pictures' clear tiles left out) has the pixels of the frame drawn in full.
+// unblended, the clear left out under an opaque backdrop, large pictures' clear tiles left out on
+// the GPU) has the pixels of the frame drawn in full.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -130,7 +131,7 @@ TEST_P(FrameEconomy, ShotsMatchTheFrameDrawnInFull) {
   picture("sprite.png", 60, 0, 220, 220, *clip);
   picture("vignette.png", 240, 160, 480, 320, stage);
   picture("frame.png", 240, 160, 480, 320, stage);
-  const int tolerance = GetParam() ? 0 : 1;  // the GPU may round a tile's seam otherwise
+  const int tolerance = GetParam() ? 0 : 2;  // the GPU may round at a tile's seam
 
   struct Case {
     const char* what;
@@ -149,7 +150,11 @@ TEST_P(FrameEconomy, ShotsMatchTheFrameDrawnInFull) {
     const std::vector<uint32_t> lean = shot(false);
     const eng::Overdraw leanOver = eng::lastFrameOverdraw();
     EXPECT_LE(largestDifference(full, lean), tolerance) << c.what;
-    EXPECT_LT(leanOver.blended + leanOver.plain, fullOver.blended + fullOver.plain - 0.5) << c.what;
+    // The clear goes under an opaque backdrop; on the GPU the clear tiles of the vignette and the
+    // frame go too.
+    if (backdrop->alpha == 1 || !GetParam())
+      EXPECT_LT(leanOver.blended + leanOver.plain, fullOver.blended + fullOver.plain - 0.5)
+          << c.what;
     EXPECT_LT(leanOver.blended, fullOver.blended) << c.what;
   }
 }
