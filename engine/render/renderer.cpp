@@ -632,8 +632,9 @@ const Renderer::Tex* pixelTexture(Renderer& r, const std::shared_ptr<PixelImage>
   return &e.t;
 }
 
-// A large picture, or the part u0..u1, v0..v1 of it, drawn tile row by tile row: runs of clear
-// tiles are left out, runs of solid ones go unblended when nothing else makes them see-through.
+// A large upright picture, or the part u0..u1, v0..v1 of it, drawn tile row by tile row: runs of
+// clear tiles are left out, runs of solid ones go unblended when nothing else makes them
+// see-through.
 static void drawByTiles(Renderer& r, const Renderer::Tex& tex, const Box& local, const Affine& t,
                         SDL_Color c, float u0, float v0, float u1, float v1) {
   using Tile = Renderer::Tex::Tile;
@@ -695,7 +696,10 @@ static void drawImage(Renderer& r, Image& img, const Affine& t, float alpha) {
   // An opaque picture at full alpha covers what lies under it: blending would change nothing.
   const bool economies = !r.drawAll && img.blend == BlendMode::Normal;
   if (economies && tex->opaque && c.a == 255) blend = SDL_BLENDMODE_NONE;
-  if (economies && r.tiles && !tex->tiles.empty() &&
+  // Only upright: the tiles of a turned picture would meet along edges that are not exactly the
+  // same, and a pixel on one might be drawn twice or not at all.
+  const bool upright = t.b == 0 && t.c == 0;
+  if (economies && r.tiles && upright && !tex->tiles.empty() &&
       std::abs(t.det()) * local.width() * local.height() >= kTiledPixels) {
     drawByTiles(r, *tex, local, t, c, u0, v0, u1, v1);
     return;

@@ -23,15 +23,16 @@ uint32_t rgba(int r, int g, int b, int a) {
   return uint32_t(r) | uint32_t(g) << 8 | uint32_t(b) << 16 | uint32_t(a) << 24;
 }
 
-// Pictures whose alpha at (x, y) of a w x h picture is given; the colours vary so that a texel
-// drawn from the wrong place shows.
+// Pictures whose alpha at (x, y) of a w x h picture is given; the colours run smoothly across the
+// picture, as painted art does, so that a texel drawn from the wrong place shows while the GPU's
+// rounding of a texture coordinate changes a pixel by a step at most.
 void writePicture(const fs::path& file, int w, int h, const std::function<int(int, int)>& alpha) {
   eng::PixelImage img;
   img.w = w;
   img.h = h;
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
-      img.rgba.push_back(rgba((x * 7) % 256, (y * 5) % 256, (x + y) % 256, alpha(x, y)));
+      img.rgba.push_back(rgba(x * 255 / w, y * 255 / h, (x + y) * 255 / (w + h), alpha(x, y)));
   ASSERT_TRUE(eng::savePixelsPNG(img, file.string()));
 }
 
@@ -106,8 +107,9 @@ int largestDifference(const std::vector<uint32_t>& a, const std::vector<uint32_t
 TEST_P(FrameEconomy, ShotsMatchTheFrameDrawnInFull) {
   eng::setBackgroundColor({0.2f, 0.3f, 0.4f, 1});
   eng::Group& stage = eng::stage();
+  // A far backdrop that stays, and a world that scrolls and zooms over it.
+  auto backdrop = picture("solid.png", 240, 160, 480, 320, stage);
   auto world = eng::newGroup(&stage);
-  auto backdrop = picture("solid.png", 240, 160, 480, 320, *world);
   // Sprites on and off the screen, turned, scaled, faded and tinted.
   for (int i = 0; i < 12; ++i) {
     auto s = picture("sprite.png", -300 + 90 * i, 120 + 20 * (i % 3), 150, 150, *world);
@@ -152,9 +154,10 @@ TEST_P(FrameEconomy, ShotsMatchTheFrameDrawnInFull) {
     EXPECT_LE(largestDifference(full, lean), tolerance) << c.what;
     // The clear goes under an opaque backdrop; on the GPU the clear tiles of the vignette and the
     // frame go too.
-    if (backdrop->alpha == 1 || !GetParam())
+    if (backdrop->alpha == 1 || !GetParam()) {
       EXPECT_LT(leanOver.blended + leanOver.plain, fullOver.blended + fullOver.plain - 0.5)
           << c.what;
+    }
     EXPECT_LT(leanOver.blended, fullOver.blended) << c.what;
   }
 }
