@@ -341,6 +341,49 @@ TEST_P(Capture, MaskedGroupThatChangesIsDrawnAgain) {
   EXPECT_FALSE(redAt(186));
 }
 
+TEST_P(Capture, MaskedGroupDrawnAgainOnlyWhereAChildChangedGivesTheWholeDrawing) {
+  eng::Renderer& r = *eng::rt().renderer;
+  if (!eng::supportsCustomBlend(r)) GTEST_SKIP() << "this renderer masks on the CPU only";
+  auto g = eng::newGroup(&eng::stage());
+  g->x = 240;
+  g->y = 160;
+  g->mask = rampMask(200, 120);
+  std::vector<eng::ObjectPtr> kids;
+  for (int k = 0; k < 12; ++k) {
+    auto rc = eng::newRect(-80 + 15 * k, -30 + 5 * (k % 4), 30, 24, g.get());
+    rc->setFillColor(k / 12.0f, 0.4f, 1 - k / 12.0f, 0.8f);
+    rc->strokeWidth = 2;
+    rc->rotation = 11 * k;
+    kids.push_back(rc);
+  }
+  kids.push_back(eng::newCircle(30, 10, 18, g.get()));
+  const eng::Box around{130, 90, 350, 230};
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"a child moved", [&] { kids[3]->x += 7; }},
+      {"a child turned", [&] { kids[5]->rotation += 30; }},
+      {"a child hid", [&] { kids[8]->isVisible = false; }},
+      {"a child showed again and another moved",
+       [&] {
+         kids[8]->isVisible = true;
+         kids[12]->y -= 12;
+       }},
+      {"a child was recoloured", [&] { kids[0]->setFillColor(1, 1, 0, 1); }},
+  };
+  ASSERT_TRUE(onScreen(around));
+  for (const Case& c : cases) {
+    c.change();
+    auto part = onScreen(around);
+    r.masked[g.get()].area = {0, 0, 0, 0};  // the next frame draws the whole group again
+    auto whole = onScreen(around);
+    ASSERT_TRUE(part && whole) << c.what;
+    EXPECT_EQ(largestDifference(*part, *whole), 0) << c.what;
+  }
+}
+
 TEST_P(Capture, SnapshotUploadsFollowEveryDab) {
   auto holder = eng::newGroup(&eng::stage());
   auto snap = eng::newSnapshot(100, 60, holder.get());
