@@ -211,9 +211,11 @@ TEST_F(Car, StickerBodiesAreAFewConvexPiecesOfTheirOutline) {
     eng::Body& b = body(s);
     EXPECT_GE(b.fixtureCount(), 1);
     EXPECT_LE(b.fixtureCount(), 5);
-    for (b2Fixture* f = b.b2()->GetFixtureList(); f; f = f->GetNext())
-      if (f->GetType() == b2Shape::e_polygon)
+    for (b2Fixture* f = b.b2()->GetFixtureList(); f; f = f->GetNext()) {
+      if (f->GetType() == b2Shape::e_polygon) {
         EXPECT_LE(static_cast<b2PolygonShape*>(f->GetShape())->m_count, 8);
+      }
+    }
     auto* img = dynamic_cast<eng::Image*>(s.get());
     if (!img || dynamic_cast<eng::Sprite*>(s.get())) continue;
     // A still sticker's traced outline, as its body is cut from: the same weight and centre.
