@@ -206,11 +206,13 @@ TEST_F(Car, StickerBodiesAreAFewConvexPiecesOfTheirOutline) {
   shape["head"]["paster"] = stickers;
   car.create(record(), shape, 0, -68);
   ASSERT_EQ(car.pasterList.size(), 14u);
+  int pieces = 0;
   for (const eng::ObjectPtr& s : car.pasterList) {
     SCOPED_TRACE(s->name);
     eng::Body& b = body(s);
     EXPECT_GE(b.fixtureCount(), 1);
-    EXPECT_LE(b.fixtureCount(), 5);
+    EXPECT_LE(b.fixtureCount(), 8);
+    pieces += b.fixtureCount();
     for (b2Fixture* f = b.b2()->GetFixtureList(); f; f = f->GetNext()) {
       if (f->GetType() == b2Shape::e_polygon) {
         EXPECT_LE(static_cast<b2PolygonShape*>(f->GetShape())->m_count, 8);
@@ -227,13 +229,17 @@ TEST_F(Car, StickerBodiesAreAFewConvexPiecesOfTheirOutline) {
     for (size_t i = 0; i + 1 < xy.size(); i += 2)
       outline.push_back(
           {xy[i] / v.factor - img->width / 2, xy[i + 1] / v.factor - img->height / 2});
-    const double area = std::abs(eng::signedArea(outline));
+    // The body is the outline at the sticker's shown size.
+    const double k = s->xScale;
+    const double area = std::abs(eng::signedArea(outline)) * k * k;
     const eng::Point c = eng::areaCentre(outline);
     EXPECT_NEAR(b.mass(), massOf(area, 5), 0.02 * massOf(area, 5));
     const eng::Point centre = b.worldCenter();
-    EXPECT_LE(std::hypot(centre.x - (s->x + c.x), centre.y - (s->y + c.y)),
-              0.02 * std::hypot(img->width, img->height));
+    EXPECT_LE(std::hypot(centre.x - (s->x + c.x * k), centre.y - (s->y + c.y * k)),
+              0.02 * k * std::hypot(img->width, img->height));
   }
+  // A few pieces a sticker: the traced outlines alone gave nine on average.
+  EXPECT_LE(pieces, 14 * 7 / 2);
   EXPECT_TRUE(drives(car));
 }
 
