@@ -9,6 +9,7 @@
 #include "game/levels/level_config.h"  // Required for: the road-piece images of a level type
 #include "game/norvale/helpers/level_inspector.h"
 #include "game/scene/data/parents_site.h"
+#include "game/scene/helper/window_size.h"
 #include "game/startup.h"
 
 namespace {
@@ -19,7 +20,29 @@ struct GameOptions {
   int levelType = 2;  // whose road-piece images the inspected document is drawn with
   bool inspect = false;
   std::string parentsSite;  // set: the web address behind the parents' gate
+  bool help = false, version = false, fullscreen = false;
 };
+
+constexpr const char* kUsage =
+    "Usage: grumbcar [OPTION]...\n"
+    "Paint a car and drive it through night-time courses.\n"
+    "\n"
+    "  --docs DIR             the folder the game keeps its cars and settings in\n"
+    "                         (default: ~/.local/share/grumbcar)\n"
+    "  --window WxH           window size in pixels (default: the last size, else 960x640)\n"
+    "  --fullscreen           start full screen (F11 or Alt+Enter switches)\n"
+    "  --resources DIR        where the pictures, sounds and fonts are\n"
+    "  --parents-site URL     the http or https address behind the parents' gate\n"
+    "  --headless             run without a window or sound, on virtual time, with\n"
+    "                         --script FILE, --trace, --stats, --seed N, --frames N,\n"
+    "                         --platform NAME, --renderer software\n"
+    "  --inspect-level FILE   print a level document's summary as JSON\n"
+    "                         [--folder DIR] [--level-type N]\n"
+    "  --help                 print this and exit\n"
+    "  --version              print the version and exit\n"
+    "\n"
+    "Escape goes back; on the home screen it does nothing. F11 or Alt+Enter switches full\n"
+    "screen; the choice and the window's size are remembered.\n";
 
 bool parseGameOptions(const std::vector<std::string>& rest, GameOptions& out, std::string& error) {
   for (size_t i = 0; i < rest.size(); ++i) {
@@ -47,8 +70,14 @@ bool parseGameOptions(const std::vector<std::string>& rest, GameOptions& out, st
         }
         out.levelType = static_cast<int>(n);
       }
+    } else if (arg == "--help" || arg == "-h") {
+      out.help = true;
+    } else if (arg == "--version") {
+      out.version = true;
+    } else if (arg == "--fullscreen") {
+      out.fullscreen = true;
     } else {
-      error = "unknown option " + arg;
+      error = "unknown option " + arg + " (see grumbcar --help)";
       return false;
     }
   }
@@ -71,11 +100,26 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "grumbcar: %s\n", error.c_str());
     return 2;
   }
+  if (game.help) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (game.version) {
+    std::printf("grumbcar %s\n", GRUMBCAR_VERSION);
+    return 0;
+  }
   if (game.inspect) {
     if (!opts.resourceDir.empty()) eng::setFolderPath(eng::Folder::Resource, opts.resourceDir);
     return inspectLevel(game.inspectLevel,
                         {game.levelFolder, levelType(game.levelType).imagesSubfolder});
   }
+  WindowRequest window;
+  window.fullscreen = game.fullscreen;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    window.sizeGiven = window.sizeGiven || a == "--window" || a.rfind("--window=", 0) == 0;
+  }
+  setWindowRequest(window);
   if (!eng::init(opts)) return 1;
   if (!game.parentsSite.empty()) setParentsSiteAddress(game.parentsSite);
   int status = eng::run(startGame);

@@ -26,11 +26,14 @@
 #include "game/scene/data/init_car_msg.h"
 #include "game/scene/data/init_shape_msg.h"
 #include "game/scene/data/leftover_saves.h"
+#include "game/scene/data/settings.h"
 #include "game/scene/data/use_info.h"
 #include "game/scene/draw.h"
 #include "game/scene/gallery.h"
+#include "game/scene/helper/back_key.h"
 #include "game/scene/helper/image.h"
 #include "game/scene/helper/sound_list.h"
+#include "game/scene/helper/window_size.h"
 #include "game/scene/home.h"
 #include "game/scene/level.h"
 #include "game/scene/loading.h"
@@ -73,6 +76,7 @@ void startGame() {
   eng::setStatusBarHidden(true);
   eng::setBackgroundColor({1, 1, 1, 1});
   eng::setIdleTimer(false);
+  eng::setWindowIcon(eng::pathFor("assets/images/icon.png"));
 
   setScreenMetrics();
 
@@ -113,12 +117,14 @@ void startGame() {
           callback();
         }
         break;
+      case eng::SystemEvent::Resize:
+        windowResized();
+        break;
       case eng::SystemEvent::Start:
         break;
     }
   });
-  eng::addKeyListener(
-      [](const eng::KeyEvent& k) { return platformName == "Android" && k.keyName == "back"; });
+  installBackKey();
 
   ShapeMsg = shapeMsgTemplate();
   TrainMsgList = {{"trainMsg", trainMsg()}};
@@ -129,6 +135,8 @@ void startGame() {
   level_stars = checked(saveData->load("level_stars.data", empty), empty);
   Info = defaultUseInfo();
   GameInfo = checked(saveData->load("use.data", Info), Info);
+  applySoundVolume();
+  applyRememberedWindow();
 
   watchStorage(eng::documentsNotKept);
 

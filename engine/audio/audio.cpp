@@ -15,6 +15,7 @@ struct AudioState {
   std::unique_ptr<audio::Backend> backend;
   std::array<double, audio::kChannels + 1> volume{};
   std::array<audio::SoundHandle, audio::kChannels + 1> current;
+  double master = 1;  // every channel's volume is heard times this
 };
 void destroyAudioState(AudioState* s) { delete s; }
 
@@ -94,7 +95,7 @@ int play(const SoundHandle& s, const PlayOptions& opts) {
   int ch = s->stream ? kMusicChannel : (opts.channel != 0 ? opts.channel : findFreeChannel());
   if (!valid(ch)) return 0;
   b.stop(ch);
-  b.start(ch, s, opts, state().volume[size_t(ch)]);
+  b.start(ch, s, opts, state().volume[size_t(ch)] * state().master);
   state().current[size_t(ch)] = s;
   return ch;
 }
@@ -120,9 +121,14 @@ void setVolume(int channel, double volume) {
   if (volume > 1) volume = 1;
   eachChannel(channel, [volume](int c) {
     state().volume[size_t(c)] = volume;
-    backend().setVolume(c, volume);
+    backend().setVolume(c, volume * state().master);
   });
 }
+void setMasterVolume(double volume) {
+  state().master = volume >= 0 && volume <= 1 ? volume : (volume > 1 ? 1 : 0);
+  eachChannel(0, [](int c) { backend().setVolume(c, state().volume[size_t(c)] * state().master); });
+}
+double masterVolume() { return state().master; }
 double getVolume(int channel) {
   backend();
   return valid(channel) ? state().volume[size_t(channel)] : 0;
@@ -144,6 +150,7 @@ int findFreeChannel(int from) {
 ChannelInfo channelInfo(int channel) {
   if (!valid(channel)) return {};
   ChannelInfo i = backend().info(channel);
+  i.heardVolume = i.volume;
   i.volume = state().volume[size_t(channel)];
   i.sound = i.active ? state().current[size_t(channel)] : nullptr;
   return i;

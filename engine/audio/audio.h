@@ -54,6 +54,10 @@ void resume(int channel);
 void fadeOut(int channel, double ms);
 void setVolume(int channel, double volume);  // 0..1, kept by the channel across plays
 double getVolume(int channel);
+// One gain over every channel (a player's volume setting): a channel is heard at its own volume
+// times this. getVolume and channelInfo report the channel's own volume.
+void setMasterVolume(double volume);  // 0..1
+double masterVolume();
 
 bool isChannelActive(int channel);   // playing or paused
 bool isChannelPlaying(int channel);  // playing and not paused
@@ -66,7 +70,9 @@ struct ChannelInfo {
   bool active = false, paused = false;
   SoundHandle sound;       // the sound last started on the channel while it is active
   double volume = 1;       // the channel's volume
+  double heardVolume = 1;  // that times the master volume, as the backend plays it
   double fadeGain = 1;     // 0..1 from a fade in or out in progress
+  bool fadingOut = false;  // a fade out is under way: the channel ends when it is over
   double positionMs = -1;  // position in the current pass (virtual channels only)
   int loopsLeft = 0;       // passes still to come after this one; -1 for ever
 };

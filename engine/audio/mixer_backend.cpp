@@ -132,6 +132,9 @@ class MixerBackend : public Backend {
     i.active = active(ch);
     i.paused = i.active && paused(ch);
     i.volume = double(Mix_Volume(ch - 1, -1)) / MIX_MAX_VOLUME;
+    i.fadingOut =
+        (Mix_Playing(ch - 1) && Mix_FadingChannel(ch - 1) == MIX_FADING_OUT) ||
+        (ch == kMusicChannel && Mix_PlayingMusic() && Mix_FadingMusic() == MIX_FADING_OUT);
     return i;
   }
 

@@ -52,12 +52,20 @@ int SoundRegistry::play(const std::string& name, const SoundOptions& opts) {
   return ch;
 }
 
-void SoundRegistry::stop(const std::string& name) {
+int SoundRegistry::channelPlaying(const std::string& name) const {
   auto it = records_.find(name);
-  if (it == records_.end() || !it->second.channel || !it->second.sound) return;
+  if (it == records_.end() || !it->second.channel || !it->second.sound) return 0;
   int ch = *it->second.channel;
   const audio::SoundHandle& playing = audio::channelInfo(ch).sound;
-  if (playing && (playing == it->second.sound || playing == it->second.wholeCopy)) audio::stop(ch);
+  return playing && (playing == it->second.sound || playing == it->second.wholeCopy) ? ch : 0;
+}
+
+void SoundRegistry::stop(const std::string& name) {
+  if (int ch = channelPlaying(name)) audio::stop(ch);
+}
+
+void SoundRegistry::fadeOut(const std::string& name, double ms) {
+  if (int ch = channelPlaying(name)) audio::fadeOut(ch, ms);
 }
 
 const SoundRegistry::Record* SoundRegistry::record(const std::string& name) const {

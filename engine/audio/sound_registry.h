@@ -40,10 +40,14 @@ class SoundRegistry {
   int play(const std::string& name, const SoundOptions& opts = {});
   // Stops the channel the name last started on, while that channel still plays the name's sound.
   void stop(const std::string& name);
+  // The same, fading out over ms instead of stopping at once.
+  void fadeOut(const std::string& name, double ms);
 
   const Record* record(const std::string& name) const;
 
  private:
+  // The channel the name last started on while it still plays the name's sound; 0 otherwise.
+  int channelPlaying(const std::string& name) const;
   std::map<std::string, Record> records_;
 };
 

@@ -138,6 +138,7 @@ class VirtualBackend : public Backend {
     i.sound = c.sound;
     i.volume = c.volume;
     i.fadeGain = c.active ? c.gain() : 1;
+    i.fadingOut = c.active && c.stopAfterFade;
     i.positionMs = c.active ? c.pos : -1;
     i.loopsLeft = c.loopsLeft;
     return i;

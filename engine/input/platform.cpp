@@ -6,6 +6,7 @@
 #include "engine/input/gamepad.h"
 #include "engine/input/touch.h"
 #include "engine/runtime/internal.h"
+#include "engine/runtime/runtime.h"
 
 namespace eng {
 
@@ -21,6 +22,10 @@ static Point toContent(double wx, double wy) {
 
 static std::string keyName(SDL_Keycode k) {
   if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) return "back";
+#ifdef __EMSCRIPTEN__
+  // A browser's own back key; the game has no text field it could be wanted in.
+  if (k == SDLK_BACKSPACE) return "back";
+#endif
   std::string n = SDL_GetKeyName(k);
   for (char& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return n;
@@ -56,7 +61,10 @@ void pollPlatformEvents() {
           r.suspended = false;
           sendSystemEvent(SystemEvent::Resume);
         } else if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          const ScreenMetrics before = r.metrics;
           updateOutputSize();
+          if (r.metrics.windowW != before.windowW || r.metrics.windowH != before.windowH)
+            sendSystemEvent(SystemEvent::Resize);
         }
         break;
       case SDL_MOUSEBUTTONDOWN:
@@ -96,6 +104,12 @@ void pollPlatformEvents() {
       }
       case SDL_KEYDOWN:
       case SDL_KEYUP:
+        // F11 and Alt+Enter switch full screen, as in every desktop game; the game never sees them.
+        if (ev.key.keysym.sym == SDLK_F11 ||
+            (ev.key.keysym.sym == SDLK_RETURN && (ev.key.keysym.mod & KMOD_ALT))) {
+          if (ev.type == SDL_KEYDOWN && !ev.key.repeat) setFullscreen(!isFullscreen());
+          break;
+        }
         if (!ev.key.repeat) {
           deliverKey({keyName(ev.key.keysym.sym), ev.type == SDL_KEYDOWN});
         }

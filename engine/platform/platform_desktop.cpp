@@ -1,8 +1,10 @@
-// The desktop side: a self-paced frame loop, documents on disk as they are, the desktop's opener.
+// The desktop side: a self-paced frame loop, documents on disk as they are, the desktop's opener
+// through SDL.
 #include <SDL.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cerrno>
 #include <chrono>
 #include <thread>
 
@@ -40,12 +42,20 @@ unsigned documentsNotKept() { return 0; }
 void photoAdded(const std::string&) {}
 
 bool openAddress(const std::string& url) {
-  while (::waitpid(-1, nullptr, WNOHANG) > 0) {
-  }
+#if SDL_VERSION_ATLEAST(2, 0, 14)
+  // SDL starts the desktop's opener from a child it waits for, so none is left behind.
+  return SDL_OpenURL(url.c_str()) == 0;
+#else
   std::string prog = "xdg-open";
   char* argv[] = {prog.data(), const_cast<char*>(url.c_str()), nullptr};
   pid_t pid = 0;
-  return posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) == 0;
+  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) return false;
+  // The opener hands the address on and ends; waiting for it keeps no defunct child behind.
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return true;
+#endif
 }
 
 }  // namespace eng::platform

@@ -1,10 +1,10 @@
 // Captures of the display tree: pixels, PNG files, pictures and the photo library.
 #include "engine/render/capture.h"
 
-#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 
+#include "engine/files/user_dirs.h"
 #include "engine/media/picture.h"
 #include "engine/platform/platform.h"
 #include "engine/render/render.h"
@@ -42,14 +42,8 @@ std::shared_ptr<Image> captureImage(DisplayObject& o) {
 }
 
 std::string photoLibraryFolder() {
-  std::string base;
-  if (const char* xdg = std::getenv("XDG_PICTURES_DIR"); xdg && *xdg) {
-    base = xdg;
-  } else if (const char* home = std::getenv("HOME"); home && *home) {
-    base = std::string(home) + "/Pictures";
-  } else {
-    base = (std::filesystem::temp_directory_path() / "Pictures").string();
-  }
+  std::string base = userPicturesFolder();
+  if (base.empty()) base = (std::filesystem::temp_directory_path() / "Pictures").string();
   return (std::filesystem::path(base) / "Grumbcar").string();
 }
 

@@ -19,7 +19,7 @@ bool saveToPNG(DisplayObject& o, const std::string& fullPath);
 // stage's top level at the bounds' centre; nullptr when there is nothing to capture.
 std::shared_ptr<Image> captureImage(DisplayObject& o);
 
-// The photo library: on desktop "Grumbcar" under $XDG_PICTURES_DIR or ~/Pictures.
+// The photo library: on desktop "Grumbcar" in the desktop's pictures folder (userPicturesFolder).
 std::string photoLibraryFolder();
 // Saves pixels into the photo library as "Grumbcar YYYY-MM-DD HH-MM-SS.png" (a number is added
 // when that name is taken), creating the folder; returns the file's path, "" on failure.

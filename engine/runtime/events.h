@@ -30,7 +30,8 @@ Subscription addKeyListener(std::function<bool(const KeyEvent&)> fn);
 // Touch listeners on the runtime itself, called after every object that was hit.
 Subscription addGlobalTouchListener(TouchListener fn);
 
-enum class SystemEvent { Start, Suspend, Resume, Exit };
+// Resize: the window changed size (a drag, full screen on or off) and the metrics with it.
+enum class SystemEvent { Start, Suspend, Resume, Exit, Resize };
 Subscription addSystemListener(std::function<void(SystemEvent)> fn);
 
 }  // namespace eng

@@ -191,6 +191,7 @@ struct Runtime {
 
   std::map<std::string, SceneEntry> scenes;
   std::string currentScene;
+  nlohmann::json currentSceneParams;  // what the current scene was entered with
   SceneTransition sceneTransition;
 
   std::string folders[3];  // "" = not yet decided

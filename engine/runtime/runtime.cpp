@@ -12,6 +12,7 @@
 
 #include "engine/files/folders.h"
 #include "engine/headless/headless.h"
+#include "engine/media/picture.h"  // Required for: loadPixels (the window icon)
 #include "engine/platform/platform.h"
 #include "engine/render/render.h"
 #include "engine/runtime/internal.h"
@@ -386,6 +387,42 @@ bool openURL(const std::string& url) {
     print("openURL failed: " + url);
     return false;
   }
+  return true;
+}
+
+void setFullscreen(bool on) {
+  Runtime& r = rt();
+  if (!r.window || on == isFullscreen()) return;
+  SDL_SetWindowFullscreen(r.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool isFullscreen() {
+  Runtime& r = rt();
+  return r.window && (SDL_GetWindowFlags(r.window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void setWindowSize(int w, int h) {
+  Runtime& r = rt();
+  if (r.window && w > 0 && h > 0) SDL_SetWindowSize(r.window, w, h);
+}
+
+bool windowSize(int& w, int& h) {
+  Runtime& r = rt();
+  if (!r.window) return false;
+  SDL_GetWindowSize(r.window, &w, &h);
+  return true;
+}
+
+bool setWindowIcon(const std::string& fullPath) {
+  Runtime& r = rt();
+  if (!r.window) return false;
+  std::shared_ptr<PixelImage> px = loadPixels(fullPath);
+  if (!px || px->w <= 0 || px->h <= 0) return false;
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(px->rgba.data(), px->w, px->h, 32,
+                                                         px->w * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!icon) return false;
+  SDL_SetWindowIcon(r.window, icon);
+  SDL_FreeSurface(icon);
   return true;
 }
 

@@ -74,6 +74,16 @@ void shutdown();
 void setStatusBarHidden(bool hidden);
 void setIdleTimer(bool enabled);
 bool openURL(const std::string& url);
+// The desktop window: full screen at the desktop's resolution, or a window of its own size.
+// Each change of size reaches the system listeners as SystemEvent::Resize.
+void setFullscreen(bool on);
+bool isFullscreen();
+void setWindowSize(int w, int h);
+// The window's size in points; false without a window.
+bool windowSize(int& w, int& h);
+// The window's icon (what a desktop's task bar shows) from a PNG file; false when it cannot be
+// read.
+bool setWindowIcon(const std::string& fullPath);
 void setBackgroundColor(Color c);
 // Random numbers from the run's seed, so headless runs repeat.
 double random01();

@@ -99,6 +99,7 @@ void gotoScene(const std::string& name, SceneOptions opts) {
   it->second.scene = std::move(scene);
   it->second.owner = owner;
   r.currentScene = name;
+  r.currentSceneParams = opts.params;
   {
     OwnerScope scope(owner);
     s->create(opts.params);
@@ -189,6 +190,8 @@ void removeScene(const std::string& name) {
 }
 
 std::string currentSceneName() { return rt().currentScene; }
+
+const nlohmann::json& currentSceneParams() { return rt().currentSceneParams; }
 
 Scene* currentScene() { return sceneNamed(rt().currentScene); }
 

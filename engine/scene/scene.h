@@ -34,6 +34,8 @@ void registerScene(const std::string& name, std::function<std::unique_ptr<Scene>
 void gotoScene(const std::string& name, SceneOptions opts = {});
 void removeScene(const std::string& name);
 std::string currentSceneName();
+// The parameters the current scene was entered with, so it can be built again as it was.
+const nlohmann::json& currentSceneParams();
 Scene* currentScene();
 
 }  // namespace eng

@@ -14,7 +14,6 @@
 #include "game/libs/helper.h"
 #include "game/scene/data/data_manager.h"
 #include "game/scene/data/game.h"
-#include "game/scene/data/parents_site.h"
 #include "game/scene/helper/film_grain.h"
 #include "game/scene/helper/image.h"
 #include "game/scene/helper/menu_parts.h"
@@ -24,6 +23,7 @@
 #include "game/scene/helper/ui.h"
 #include "game/scene/loading.h"
 #include "game/scene/status/calculater.h"
+#include "game/scene/status/parents_corner.h"
 
 namespace {
 
@@ -135,7 +135,8 @@ class HomeScene : public eng::Scene {
     raceEntry_->isVisible = cars && cars->is_array() && !cars->empty();
 
     caution_ = button("cover_parent", "cover_parent", 0.8, 1.6, [this] {
-      if (!gate_ || !gate_->open()) gate_ = createACalculater(openParentsSite);
+      if ((gate_ && gate_->open()) || (corner_ && corner_->open())) return;
+      gate_ = createACalculater([this] { corner_ = createParentsCorner(); });
     });
     caution_->name = "caution";
     caution_->x = L + 0.8 * shownWidth(*caution_->default_);
@@ -294,6 +295,7 @@ class HomeScene : public eng::Scene {
     caution_->toFront();
     raceEntry_->toFront();
     if (gate_ && gate_->open()) gate_->calculaterGroup->toFront();
+    if (corner_ && corner_->open()) corner_->group->toFront();
   }
 
   void leave(const std::string& scene) {
@@ -325,6 +327,7 @@ class HomeScene : public eng::Scene {
   eng::GroupPtr grain_;
   ButtonPtr drawEntry_, raceEntry_, caution_, testModeButton_;
   CalculaterPtr gate_;
+  ParentsCornerPtr corner_;
 };
 
 }  // namespace

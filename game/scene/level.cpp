@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/audio.h"
 #include "engine/runtime/events.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/timers.h"
@@ -12,6 +13,7 @@
 #include "game/libs/helper.h"
 #include "game/libs/layout.h"
 #include "game/scene/data/data_manager.h"
+#include "game/scene/data/settings.h"
 #include "game/scene/helper/film_grain.h"
 #include "game/scene/helper/menu_parts.h"
 #include "game/scene/helper/page_swipe.h"
@@ -127,7 +129,8 @@ class LevelScene : public eng::Scene {
     };
     swipe_.onSettle = [this](int p) {
       currentPage_ = p;
-      if (GameInfo.is_object()) GameInfo["coursePage"] = p;
+      if (GameInfo.is_object() && GameInfo["coursePage"] != nlohmann::json(p))
+        changeSetting("coursePage", p);
       dots_.mark(p);
     };
     currentPage_ = page;
@@ -173,6 +176,8 @@ class LevelScene : public eng::Scene {
     if (leaving_ || !isOpen(k)) return;
     leaving_ = true;
     stop();
+    // The course's music follows; the menu music fades rather than being cut, which clicks.
+    eng::audio::fadeOut(eng::audio::kMusicChannel, 60);
     loadingOverlay().createLoadingPage();
     nlohmann::json next = params_;
     next["roadID"] = k;

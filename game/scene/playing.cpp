@@ -26,6 +26,7 @@
 #include "game/scene/data/car_files.h"
 #include "game/scene/data/data_manager.h"
 #include "game/scene/data/game.h"
+#include "game/scene/data/settings.h"
 #include "game/scene/helper/create_car.h"
 #include "game/scene/helper/drive_keys.h"
 #include "game/scene/helper/drive_rules.h"
@@ -55,11 +56,17 @@ int channelFor(int sound) {
 void loopUnlessPlaying(int sound, double fadeinMs) {
   if (!mySoundLoader) return;
   const int channel = channelFor(sound);
-  if (channel > 0 && eng::audio::isChannelPlaying(channel)) return;
+  // One that is fading out after a release starts again, or the drive would go on silent.
+  if (channel > 0 && eng::audio::isChannelPlaying(channel) &&
+      !eng::audio::channelInfo(channel).fadingOut)
+    return;
   nlohmann::json opts{{"loops", -1}, {"fadein", fadeinMs}};
   if (channel > 0) opts["channel"] = channel;
   mySoundLoader->play(sound, opts);
 }
+
+// Letting go of the drive fades its sound over this long; cut off at once it would click.
+constexpr double kReleaseFadeMs = 50;
 
 void stopSound(int sound) {
   if (mySoundLoader) mySoundLoader->stop(sound);
@@ -70,8 +77,6 @@ double massOf(const std::vector<eng::BodyPtr>& bodies) {
   for (const eng::BodyPtr& b : bodies) mass += b->mass();
   return mass;
 }
-
-bool musicOn() { return GameInfo.is_object() && GameInfo.value("isMusic", true); }
 
 eng::ObjectPtr picture(const std::string& key, eng::Group& parent) {
   eng::ObjectPtr obj = Image ? Image->createImage(key) : nullptr;
@@ -273,10 +278,7 @@ void PlayingScene::buildButtons() {
   place(pauseButton_, L + 0.7 * s.x, Ceiling + 0.7 * s.y);
 
   openMusicButton_ = pictureButton("closeMusic1", 0.9, [this] {
-    if (!GameInfo.is_object()) GameInfo = nlohmann::json::object();
-    GameInfo["isMusic"] = true;
-    // A browser sends no suspend before its page closes: the setting is kept as it changes.
-    if (saveData) saveData->save("use.data", GameInfo);
+    changeSetting("isMusic", true);
     openMusicButton_->isVisible = false;
     closeMusicButton_->isVisible = true;
     musicId_ = playLevelMusic();
@@ -284,9 +286,7 @@ void PlayingScene::buildButtons() {
   s = size(openMusicButton_);
   place(openMusicButton_, R - 0.7 * s.x, Ceiling + 0.7 * s.y);
   closeMusicButton_ = pictureButton("closeMusic2", 0.9, [this] {
-    if (!GameInfo.is_object()) GameInfo = nlohmann::json::object();
-    GameInfo["isMusic"] = false;
-    if (saveData) saveData->save("use.data", GameInfo);
+    changeSetting("isMusic", false);
     openMusicButton_->isVisible = true;
     closeMusicButton_->isVisible = false;
     stopSound(musicId_);
@@ -397,7 +397,7 @@ void PlayingScene::touch(const eng::TouchEvent& e) {
 void PlayingScene::setDrive(int direction) {
   drive_ = direction;
   if (direction == 0) {
-    stopSound(sound_id::kDrive);
+    if (mySoundLoader) mySoundLoader->fadeOut(sound_id::kDrive, kReleaseFadeMs);
   } else {
     loopUnlessPlaying(sound_id::kDrive, 500);
   }

@@ -26,6 +26,7 @@ const std::map<std::string, std::set<std::string>> kBleeding = {
     // backdrops and the ground strips that tile or span the screen
     {"loading_bkg", kAll},
     {"logo", kAll},
+    {"icon", kAll},  // the logo, scaled
     {"draw_bkg", kAll},
     {"scene_bkg", kAll},
     {"scene_fast_bkg", kAll},
@@ -41,6 +42,7 @@ const std::map<std::string, std::set<std::string>> kBleeding = {
     {"item_frame", kAll},
     {"win_frame", kAll},
     {"calc_base", kAll},
+    {"parents_board", kAll},
     // film grain, scratches and the vignette cover the screen
     {"screenSnow", kAll},
     {"line1", kAll},

@@ -40,8 +40,18 @@ TEST(FirstLaunch, CreatesDefaultsThenShowsTheLogoThenFadesToHome) {
   const fs::path docs = fs::path(run.dir) / "docs";
   EXPECT_EQ(readJson(docs / "car_list.data"), nlohmann::json::array());
   EXPECT_EQ(readJson(docs / "level_stars.data"), nlohmann::json::array());
-  EXPECT_EQ(readJson(docs / "use.data"),
-            (nlohmann::json{{"isMusic", true}, {"coursePage", 1}, {"saveCount", 0}}));
+  EXPECT_EQ(readJson(docs / "use.data"), (nlohmann::json{{"isMusic", true},
+                                                         {"coursePage", 1},
+                                                         {"saveCount", 0},
+                                                         {"soundEffects", true},
+                                                         {"volume", 1.0},
+                                                         {"windowFullscreen", false},
+                                                         {"windowWidth", 960},
+                                                         {"windowHeight", 640}}));
+  // The members older games wrote come first, as they always did; the newer ones follow them.
+  std::ifstream written(docs / "use.data");
+  const std::string text((std::istreambuf_iterator<char>(written)), {});
+  EXPECT_EQ(text.rfind(R"({"coursePage":1,"isMusic":true,"saveCount":0,)", 0), 0u) << text;
 
   size_t home = run.out.find("scene: scene.home");
   ASSERT_NE(home, std::string::npos) << run.out;

@@ -1,5 +1,5 @@
 // The parents' gate through real touches: the question, right and wrong answers, the close
-// button, the dimmer, and the web address setting.
+// button, the dimmer, the parents' corner a right answer opens, and the web address setting.
 #include <gtest/gtest.h>
 
 #include "engine/display/display_object.h"
@@ -69,6 +69,9 @@ TEST(Gate, EveryQuestionCanBeKeyedInAndOneDigitAnswersOpenAtOnce) {
       keyIn(game, "9");
       game.wait(200);
       EXPECT_EQ(game.find("calculater"), nullptr);
+      EXPECT_NE(game.find("parentsCorner"), nullptr);
+      EXPECT_FALSE(game.printed("url: ")) << "the site opens only from the corner's button";
+      EXPECT_TRUE(game.tap("parents_web"));
       EXPECT_TRUE(game.printed("url: https://www.grumbcar.com/"));
       sawOneDigit = true;
     } else {
@@ -114,7 +117,11 @@ TEST(Gate, WrongAnswersClearTheDimmerSwallowsTouchesTheCloseButtonOpensNothing) 
   keyIn(game, answer);
   game.wait(200);
   EXPECT_EQ(game.find("calculater"), nullptr);
+  ASSERT_TRUE(game.tap("parents_web"));
   EXPECT_EQ(urlsOpened(game), 1);
+  ASSERT_TRUE(game.tap("parents_close"));
+  game.wait(50);
+  EXPECT_EQ(game.find("parentsCorner"), nullptr);
 
   open(game);
   ASSERT_TRUE(game.tap("calc_close"));

@@ -457,7 +457,8 @@ try {
   check(tree, 'with storage refused the game still reaches home');
   check(tree && storageNote(tree), 'with storage refused the game says cars will not be kept');
 
-  // The parents' gate: its sum keyed in by touch opens the maker's site in a new tab.
+  // The parents' gate: its sum keyed in by touch opens the parents' corner, and from there the
+  // maker's site in a new tab.
   const cdp2 = await closed.newCDPSession(p2);
   await sleep(1000);
   await tapNode(p2, cdp2, viewport, 'caution');
@@ -470,10 +471,15 @@ try {
       await tapNode(p2, cdp2, viewport, 'calc_key' + d);
       await sleep(150);
     }
+    // The right answer opens the parents' corner; its web button opens the site.
+    if (await waitFor(p2, (t) => find(t, 'parents_web'), 5000)) {
+      await sleep(300);
+      await tapNode(p2, cdp2, viewport, 'parents_web');
+    }
     const opened = await p2.waitForFunction(() => window.opened.length > 0, null, { timeout: 5000 })
       .then(() => p2.evaluate(() => window.opened), () => []);
     check(none === 0 && opened.length === 1 && /^https?:\/\//.test(opened[0][0]) && opened[0][1] === '_blank',
-          'the right answer opens the site in a new tab', JSON.stringify(opened));
+          'the right answer and the corner\'s web button open the site in a new tab', JSON.stringify(opened));
   }
   await closed.close();
 } finally {

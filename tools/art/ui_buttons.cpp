@@ -333,6 +333,67 @@ void addButtonArt(Registry& r) {
     squareButton(cr, 0, 0, w, h, kRadius * 0.9, mix(kHomeColour, kStone, 0.45));
     parentGlyph(cr, w / 2, h / 2 - 1, w * 0.62);
   });
+
+  // The parents' corner: switches that show what is on, with a red stroke when it is off.
+  auto struck = [](std::function<void(cairo_t*, double, double, double)> g) {
+    return [g](cairo_t* cr, double x, double y, double s) {
+      g(cr, x, y, s);
+      strokeGlyph(
+          cr,
+          [&] {
+            cairo_move_to(cr, x - s * 0.42, y - s * 0.42);
+            cairo_line_to(cr, x + s * 0.42, y + s * 0.42);
+          },
+          s * 0.13, glyphLine(s), kRed);
+    };
+  };
+  auto note = [](cairo_t* cr, double x, double y, double s) { noteGlyph(cr, x, y, s * 0.85); };
+  auto horn = [](cairo_t* cr, double x, double y, double s) { hornGlyph(cr, x, y, s * 0.9); };
+  add(r, kParent, "parents_music_on", 40, 40, round(kMusicColour, note));
+  add(r, kParent, "parents_music_off", 40, 40, round(mix(kMusicColour, kStone, 0.6), struck(note)));
+  add(r, kParent, "parents_sound_on", 40, 40, round(kMusicColour, horn));
+  add(r, kParent, "parents_sound_off", 40, 40, round(mix(kMusicColour, kStone, 0.6), struck(horn)));
+  add(r, kParent, "parents_volume_down", 30, 30,
+      round(kMusicColour, [](cairo_t* cr, double x, double y, double s) {
+        glyph(
+            cr, [&] { minusPath(cr, x, y, s * 0.9); }, glyphLine(s));
+      }));
+  add(r, kParent, "parents_volume_up", 30, 30,
+      round(kMusicColour, [](cairo_t* cr, double x, double y, double s) {
+        glyph(
+            cr, [&] { plusPath(cr, x, y, s * 0.9); }, glyphLine(s));
+      }));
+  for (bool lit : {true, false}) {
+    add(r, kParent, lit ? "parents_volume_lit" : "parents_volume_dim", 12, 24,
+        [lit](cairo_t* cr, double w, double h) {
+          cairo_new_path(cr);
+          roundRect(cr, 2.5, 2.5, w - 5, h - 5, 3);
+          fillInk(cr, lit ? kGlow : kStoneDark, 1.6);
+        });
+  }
+  // The maker's site: a globe, for a grown-up's tool.
+  add(r, kParent, "parents_web", 40, 40,
+      round(kToolColour, [](cairo_t* cr, double x, double y, double s) {
+        const double g = s * 0.4;
+        strokeGlyph(
+            cr,
+            [&] {
+              circle(cr, x, y, g);
+              cairo_new_sub_path(cr);
+              ellipse(cr, x, y, g * 0.45, g);
+              cairo_move_to(cr, x - g, y);
+              cairo_line_to(cr, x + g, y);
+              cairo_move_to(cr, x - g * 0.86, y - g * 0.5);
+              cairo_line_to(cr, x + g * 0.86, y - g * 0.5);
+              cairo_move_to(cr, x - g * 0.86, y + g * 0.5);
+              cairo_line_to(cr, x + g * 0.86, y + g * 0.5);
+            },
+            s * 0.07, glyphLine(s));
+      }));
+  // Starting the levels again puts the child back at level 1; the second question throws the
+  // stars away, so it carries the bin.
+  add(r, kParent, "parents_restart", 40, 40, round(kAgainColour, replayGlyph));
+  add(r, kParent, "parents_restart_yes", 40, 40, round(kThrowColour, trashGlyph));
 }
 
 }  // namespace art::ui

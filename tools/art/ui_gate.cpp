@@ -95,12 +95,33 @@ void board(cairo_t* cr, double w, double h) {
   shine(cr, w * 0.3, 10, w * 0.25, 5, 0.25);
 }
 
+// The parents' corner: the gate's board with a slate strip behind each row of settings.
+void cornerBoard(cairo_t* cr, double w, double h) {
+  double lw = kLine;
+  cairo_new_path(cr);
+  roundRect(cr, lw, lw, w - 2 * lw, h - 2 * lw, kRadius * 1.6);
+  vgrad(cr, 0, h, lighter(kBoard, 0.15), darker(kBoard, 0.15));
+  cairo_fill_preserve(cr);
+  strokeInk(cr, lw * 1.4);
+  for (int row = 0; row < 5; ++row) {
+    const double y = 38 + row * 42;
+    cairo_new_path(cr);
+    roundRect(cr, 14, y - 17, w - 28, 34, kRadius);
+    color(cr, kSlate, 0.16);
+    cairo_fill(cr);
+  }
+  bat(cr, w - 60, 9, 26, kInk, true);
+  cobweb(cr, lw * 2, h - lw * 2, 34, 1.5 * M_PI, 2 * M_PI, 0.35);
+  shine(cr, w * 0.3, 10, w * 0.25, 5, 0.25);
+}
+
 void key(cairo_t* cr, double w, double h) { squareButton(cr, 0, 0, w, h, kRadius, kKey); }
 
 }  // namespace
 
 void addGateArt(Registry& r) {
   add(r, kParent, "calc_base", 250, 260, board);
+  add(r, kParent, "parents_board", 320, 240, cornerBoard);
   add(r, kParent, "calc_numBase", 62, 46, inset(key));
   add(r, kNumber, "calc_num1", 7, 25, inset(digit(1)));
   for (int d = 2; d <= 9; ++d)

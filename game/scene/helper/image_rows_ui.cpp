@@ -157,6 +157,16 @@ std::map<std::string, ImageEntry> uiImageRows() {
   put("calc_num1", image2(kNumber, 7, 25, kTap));
   for (int i = 2; i <= 9; ++i) put("calc_num" + std::to_string(i), image2(kNumber, 16, 25, kTap));
 
+  // Parents' corner.
+  put("parents_board", image(kParent));
+  for (const char* key : {"parents_music_on", "parents_music_off", "parents_sound_on",
+                          "parents_sound_off", "parents_volume_down", "parents_volume_up",
+                          "parents_web", "parents_restart", "parents_restart_yes"}) {
+    put(key, image(kParent, kTap));
+  }
+  put("parents_volume_lit", image(kParent));
+  put("parents_volume_dim", image(kParent));
+
   // Film grain, scratches, vignette and confetti.
   for (const char* key : {"screenSnow", "line1", "line2", "line3", "frontBlack"}) {
     put(key, image(kEffect));

@@ -6,6 +6,7 @@
 #include "engine/files/folders.h"
 #include "engine/runtime/runtime.h"
 #include "game/globals.h"
+#include "game/scene/data/settings.h"
 
 namespace {
 
@@ -81,6 +82,8 @@ int SoundCatalogue::play(int id, nlohmann::json& options) {
   const SoundEntry* e = entry(id);
   eng::SoundRegistry* reg = registry();
   if (!e || !reg) return 0;
+  // The parents' switches: what they turned off never starts.
+  if (e->type == SoundKind::Music ? !musicOn() : !soundEffectsOn()) return 0;
   if (!options.is_object()) options = nlohmann::json::object();
   if (!options.contains("volume") && e->volume) options["volume"] = *e->volume;
   if (!options.contains("channel") && e->channel) options["channel"] = *e->channel;
@@ -98,6 +101,12 @@ void SoundCatalogue::stop(int id) {
   const SoundEntry* e = entry(id);
   eng::SoundRegistry* reg = registry();
   if (e && reg) reg->stop(e->name);
+}
+
+void SoundCatalogue::fadeOut(int id, double ms) {
+  const SoundEntry* e = entry(id);
+  eng::SoundRegistry* reg = registry();
+  if (e && reg) reg->fadeOut(e->name, ms);
 }
 
 std::optional<int> SoundCatalogue::findTargetChannel(int id) const {

@@ -27,11 +27,14 @@ class SoundCatalogue {
   void loadSounds();
   // options may hold volume, duration (ms), channel, loops (-1: until stopped) and fadein (ms);
   // the entry's volume, duration and channel are written into it where it has none. Returns the
-  // channel the sound started on, 0 when nothing started.
+  // channel the sound started on, 0 when nothing started (also when the settings turned music or
+  // sound effects off).
   int play(int id);
   int play(int id, nlohmann::json& options);
   int play(int id, nlohmann::json&& options);
   void stop(int id);
+  // Stops it over ms: a loop cut off at once clicks.
+  void fadeOut(int id, double ms);
   // The channel the id's sound last started on, also after it ended.
   std::optional<int> findTargetChannel(int id) const;
 
