@@ -80,8 +80,7 @@ ButtonPtr frontBackButton(eng::Group& root) {
 void tapButton(const ButtonGroup& b) {
   const eng::Point p = centreOf(b);
   eng::injectTouch(eng::Phase::Began, kKeyTouch, p.x, p.y);
-  // Lifted a frame later, as a finger's tap is: some screens act on a press only once a frame
-  // has seen it held.
+  // Lifted a frame later, as a finger's tap and the harness's are, so the press is drawn.
   eng::performWithDelay(
       1, [p](const eng::TimerEvent&) { eng::injectTouch(eng::Phase::Ended, kKeyTouch, p.x, p.y); });
 }
