@@ -2,6 +2,8 @@
 // home button keeps the page remembered before.
 #include "game/scene/course.h"
 
+#include <algorithm>
+
 #include "engine/runtime/events.h"
 #include "engine/runtime/runtime.h"
 #include "game/globals.h"
@@ -30,9 +32,13 @@ class CourseScene : public eng::Scene {
     bkg->xScale = bkg->yScale = 1.2;
     bkg->x = centerX;
     bkg->y = centerY;
+    addMoon(*view);
 
     const std::vector<LayoutSlot> slots =
-        layoutSetting({L + 60, R - 60, Ceiling + 60, Bottom - 60, 2, 2}, kCells);
+        // On wide screens the two columns stay as close as on a 3:2 one.
+        layoutSetting({std::max(L + 60, centerX - 180), std::min(R - 60, centerX + 180),
+                       Ceiling + 60, Bottom - 60, 2, 2},
+                      kCells);
 
     clip_ = eng::newContainer(realW, realH, view.get());
     clip_->name = "course_clip";

@@ -17,7 +17,6 @@
 #include "game/scene/helper/film_grain.h"
 #include "game/scene/helper/menu_parts.h"
 #include "game/scene/helper/page_swipe.h"
-#include "game/scene/helper/sound_ids.h"
 #include "game/scene/helper/ui.h"
 #include "game/scene/loading.h"
 
@@ -69,6 +68,7 @@ class LevelScene : public eng::Scene {
     sizeTo(*bkg, realW, realH);
     bkg->x = centerX;
     bkg->y = centerY;
+    addMoon(*view);
 
     const std::vector<LayoutSlot> slots =
         layoutSetting({L + 60, R - 60, Ceiling + 60, Bottom - 60, 2, 3}, kLevels);
@@ -138,9 +138,9 @@ class LevelScene : public eng::Scene {
     touchLayer_->addTouchListener([this](const eng::TouchEvent& e) { return swipe_.handle(e); });
 
     ButtonOptions home;
-    home.default_ = "draw_home1";
-    home.over = "draw_home1";
-    home.tiedAudioId = sound_id::kTap;
+    // It opens the gallery, and shows the gallery's sign.
+    home.default_ = "level_gallery";
+    home.over = "level_gallery";
     home.overScale = 0.9;
     home.onEvent = [this](const ButtonEvent& e) {
       if (e.phase == ButtonPhase::Release) goGallery();

@@ -172,10 +172,10 @@ void midHills(cairo_t* cr, double w, double h) {
   }
 }
 
-// The menus' ground: a quiet graveyard under a big moon, with room in the middle for cards.
+// The menus' ground: a quiet graveyard, with room in the middle for cards. Its moon is a picture
+// of its own ("menu_moon"), so that it stays round however the ground is stretched.
 void graveyard(cairo_t* cr, double w, double h) {
   nightSky(cr, w, h);
-  moon(cr, w * 0.36, h * 0.16, 28);
   bat(cr, w * 0.47, h * 0.1, 22, kNightDeep);
   bat(cr, w * 0.52, h * 0.18, 14, kNightDeep);
   Profile far{h * 0.72, {10, 6}, {0.5, 1.8}};
@@ -188,7 +188,10 @@ void graveyard(cairo_t* cr, double w, double h) {
   for (double tx = 0.04; tx < 0.98; tx += rng.range(0.09, 0.16)) {
     double x = w * tx, s = rng.range(16, 26);
     const Mark marks[] = {Mark::None, Mark::Moon, Mark::Pumpkin, Mark::Boo};
-    tombstone(cr, x - s * 0.35, near.at(x, w) - s + 6, s * 0.7, s, marks[rng.next() % 4]);
+    const Mark mark = marks[rng.next() % 4];
+    // The middle of the ground is kept clear for the page dots and the page label.
+    if (std::abs(tx - 0.5) < 0.12) continue;
+    tombstone(cr, x - s * 0.35, near.at(x, w) - s + 6, s * 0.7, s, mark);
   }
   cairo_new_path(cr);
   profilePath(cr, near, w, h);
@@ -256,6 +259,8 @@ void addBackdropArt(Registry& r) {
       [](cairo_t* cr, double w, double h) { moon(cr, w / 2, h / 2, w / 3); });
   // The template picker shows it at 1.2 times its own size, still edge to edge on a 20:9 phone.
   add(r, kCommon, "scene_bkg", 594, 360, graveyard);
+  add(r, kCommon, "menu_moon", 84, 84,
+      [](cairo_t* cr, double w, double h) { moon(cr, w / 2, h / 2, w / 3); });
   add(r, kCommon, "bkg_frame", 570, 360, screenFrame(7, true));
   add(r, kPlay, "play_frame", 570, 360, screenFrame(4, false));
   add(r, kLoading, "loading_bkg", 570, 360, loadingGround);

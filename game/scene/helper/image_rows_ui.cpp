@@ -95,6 +95,7 @@ std::map<std::string, ImageEntry> uiImageRows() {
   // Shared by the menus.
   put("item_frame", image(kCommon, kTap));
   put("scene_bkg", image(kCommon));
+  put("menu_moon", image(kCommon));
   put("bkg_frame", image(kCommon));
   put("pumpkin", image(kCommon));
   put("dot_white", image(kCommon));
@@ -140,6 +141,7 @@ std::map<std::string, ImageEntry> uiImageRows() {
   put("level_star_frame", image(kLevel));
   put("level_star", image(kLevel));
   put("select_lock", image(kLevel));
+  put("level_gallery", image(kLevel, sound_id::kGallery));
 
   // Gallery.
   put("gallery_trash", image(kGallery, kTap));

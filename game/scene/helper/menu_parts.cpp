@@ -28,6 +28,16 @@ double shownHeight(const eng::DisplayObject& o) {
   return o.localBounds().height() * std::abs(o.yScale);
 }
 
+eng::ObjectPtr addMoon(eng::Group& into) {
+  eng::ObjectPtr m = menuPicture("menu_moon", into);
+  // Where the ground picture (594 x 360) would have it when stretched over the screen.
+  const double s = std::min(realW / 594, realH / 360);
+  m->xScale = m->yScale = s;
+  m->x = L + 0.36 * realW;
+  m->y = Ceiling + std::max(0.16 * realH, shownHeight(*m) / 2 + 4);
+  return m;
+}
+
 eng::ObjectPtr addFrame(eng::Group& into) {
   eng::ObjectPtr f = menuPicture("bkg_frame", into);
   sizeTo(*f, realW, realH);

@@ -14,6 +14,9 @@ eng::ObjectPtr menuPicture(const std::string& key, eng::Group& into);
 double shownWidth(const eng::DisplayObject& o);
 double shownHeight(const eng::DisplayObject& o);
 
+// The menus' moon over their ground, the same scale on both axes at any screen shape, its halo
+// inside the screen.
+eng::ObjectPtr addMoon(eng::Group& into);
 // The full-screen frame picture, centred.
 eng::ObjectPtr addFrame(eng::Group& into);
 // The pumpkin hanging at the right edge; `lift` raises it by 4 units (small displays).
