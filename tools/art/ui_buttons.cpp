@@ -1,7 +1,7 @@
 // Buttons: round faces with a white glyph, in a colour that says what they do, one meaning per
-// colour: green goes on, blue goes home, yellow turns a page, orange tries again or puts right,
-// red throws away (always with the bin), grey closes, purple works a tool, teal makes a sound,
-// pink takes a photo.
+// colour: green goes on, blue goes home, indigo goes to the levels, yellow turns (a page, or a
+// tipped car back onto its wheels), orange tries again, red throws away (always with the bin),
+// grey closes, purple works a tool or opens the gallery, teal makes a sound, pink takes a photo.
 #include <cmath>
 
 #include "ui_art.h"
@@ -21,6 +21,7 @@ constexpr Rgb kPageColour{0.98, 0.74, 0.12};
 constexpr Rgb kCloseColour{0.50, 0.52, 0.66};
 constexpr Rgb kPhotoColour{0.95, 0.42, 0.62};
 constexpr Rgb kMusicColour{0.15, 0.70, 0.72};
+constexpr Rgb kLevelsColour{0.36, 0.30, 0.80};
 
 // A round button filling w x h with its glyph drawn by `g` at the centre, `s` across.
 DrawFn round(Rgb base, std::function<void(cairo_t*, double x, double y, double s)> g) {
@@ -190,6 +191,33 @@ void parentGlyph(cairo_t* cr, double x, double y, double s) {
       glyphLine(s));
 }
 
+// The level select screen in small: three tombstones apart on a strip of grass, each with its
+// star above.
+void levelsGlyph(cairo_t* cr, double x, double y, double s) {
+  const double left[] = {-0.47, -0.13, 0.23}, top[] = {-0.02, -0.12, -0.02};
+  const double width[] = {0.24, 0.26, 0.24};
+  glyph(
+      cr,
+      [&] {
+        for (int i = 0; i < 3; ++i)
+          tombstonePath(cr, x + left[i] * s, y + top[i] * s, width[i] * s, (0.3 - top[i]) * s);
+      },
+      glyphLine(s));
+  for (int i = 0; i < 3; ++i) {
+    cairo_new_path(cr);
+    const double cx = x + (left[i] + width[i] / 2) * s, cy = y + (top[i] + 0.14) * s;
+    cairo_move_to(cr, cx - s * 0.05, cy);
+    cairo_line_to(cr, cx + s * 0.05, cy);
+    cairo_move_to(cr, cx, cy - s * 0.06);
+    cairo_line_to(cr, cx, cy + s * 0.07);
+    strokeInk(cr, glyphLine(s) * 0.9, kStoneDark);
+    sparkle(cr, cx, y + (top[i] - 0.16) * s, s * 0.09, kGlow);
+  }
+  cairo_new_path(cr);
+  roundRect(cr, x - s * 0.5, y + s * 0.26, s * 1.0, s * 0.1, s * 0.04);
+  fillInk(cr, kNightGrass, glyphLine(s));
+}
+
 void galleryGlyph(cairo_t* cr, double x, double y, double s) {
   // A little framed picture of a car on a hill.
   cairo_new_path(cr);
@@ -278,7 +306,7 @@ void addButtonArt(Registry& r) {
   add(r, kPlay, "closeMusic2", 44, 44,
       round(kMusicColour,
             [](cairo_t* cr, double x, double y, double s) { noteGlyph(cr, x, y, s * 0.85); }));
-  add(r, kPlay, "turn", 56, 56, round(kAgainColour, [](cairo_t* cr, double x, double y, double s) {
+  add(r, kPlay, "turn", 56, 56, round(kPageColour, [](cairo_t* cr, double x, double y, double s) {
         turnGlyph(cr, x, y, s * 1.3);
       }));
   add(r, kPlay, "horn", 56, 56, round(kMusicColour, [](cairo_t* cr, double x, double y, double s) {
@@ -286,12 +314,13 @@ void addButtonArt(Registry& r) {
       }));
 
   // Win and pause overlays, the fail banner.
-  add(r, kStatus, "win_home", 48, 48, round(kHomeColour, homeGlyph));
+  // The overlays' way out leads to level select, not home: the levels' own sign.
+  add(r, kStatus, "win_home", 48, 48, round(kLevelsColour, levelsGlyph));
   add(r, kStatus, "win_restart", 48, 48, round(kAgainColour, replayGlyph));
   add(r, kStatus, "win_next", 48, 48, round(kGoColour, playGlyph));
   add(r, kStatus, "fail_replay", 54, 54, round(kAgainColour, replayGlyph));
   add(r, kStatus, "pause_replay", 64, 64, round(kAgainColour, replayGlyph));
-  add(r, kStatus, "pause_home", 64, 64, round(kHomeColour, homeGlyph));
+  add(r, kStatus, "pause_home", 64, 64, round(kLevelsColour, levelsGlyph));
   add(r, kStatus, "pause_resume", 64, 64, round(kGoColour, playGlyph));
 
   // Menus.
@@ -326,6 +355,11 @@ void addButtonArt(Registry& r) {
     sparkle(cr, x - R * 0.7, y + R * 0.5, R * 0.1, kGlow);
   });
   add(r, kHome, "cover_gallery", 52, 52, [](cairo_t* cr, double w, double h) {
+    squareButton(cr, 0, 0, w, h, kRadius, kToolColour);
+    galleryGlyph(cr, w / 2, h / 2 - 1.5, w * 0.78);
+  });
+  // Level select's way to the gallery wears the gallery's own sign.
+  add(r, kLevel, "level_gallery", 48, 48, [](cairo_t* cr, double w, double h) {
     squareButton(cr, 0, 0, w, h, kRadius, kToolColour);
     galleryGlyph(cr, w / 2, h / 2 - 1.5, w * 0.78);
   });
