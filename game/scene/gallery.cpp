@@ -2,6 +2,7 @@
 // is on.
 #include "game/scene/gallery.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/files/folders.h"
@@ -24,6 +25,9 @@
 
 namespace {
 
+constexpr int kLevelCount = 12;
+constexpr int kLevelsPerPage = 6;
+
 class GalleryScene : public eng::Scene {
  public:
   void create(const nlohmann::json&) override {
@@ -32,6 +36,7 @@ class GalleryScene : public eng::Scene {
     sizeTo(*bkg, realW, realH);
     bkg->x = centerX;
     bkg->y = centerY;
+    addMoon(*view);
 
     gallery_ = createGallery(*view);
     gallery_->backHome = [this] { goHome(); };
@@ -132,11 +137,23 @@ class GalleryScene : public eng::Scene {
     leaving_ = true;
     stop();
     loadingOverlay().createLoadingPage();
+    openFirstUnwonPage();
     eng::gotoScene("scene.level",
                    {eng::SceneEffect::Fade, 300, {{"isCreateTrain", false}, {"trainID", trainID}}});
   }
 
-  // Shows the car large on white and saves that picture into the photo library.
+  // Level select opens on the page of the first level not yet won (six levels a page), where
+  // the child can drive on at once.
+  static void openFirstUnwonPage() {
+    if (!GameInfo.is_object() || !saveData) return;
+    const std::optional<nlohmann::json> stars =
+        saveData->load("level_stars.data", nlohmann::json::array());
+    const int won = stars && stars->is_array() ? static_cast<int>(stars->size()) : 0;
+    const int level = std::clamp(won + 1, 1, kLevelCount);
+    GameInfo["coursePage"] = (level - 1) / kLevelsPerPage + 1;
+  }
+
+  // Shows the car large in its frame and saves that picture into the photo library.
   void capture(int k) {
     if (capturing_) return;
     std::optional<nlohmann::json> stored =
@@ -154,6 +171,13 @@ class GalleryScene : public eng::Scene {
     white_->setFillColor(1, 1, 1, 1);
     white_->addTouchListener([](const eng::TouchEvent&) { return true; });
     white_->addTapListener([](const eng::TouchEvent&) { return true; });
+    // The photo shows the car in its frame on the night ground, as the gallery does.
+    eng::ObjectPtr ground = menuPicture("scene_bkg", *photo_);
+    ground->name = "gallery_photo_ground";
+    sizeTo(*ground, realW, realH);
+    ground->x = centerX;
+    ground->y = centerY;
+    addMoon(*photo_);
 
     const std::string file = files.train ? *files.train + ".png" : "";
     if (file.empty() || !documentPicture(file, "Gallery")) {
@@ -166,6 +190,13 @@ class GalleryScene : public eng::Scene {
     picture_ = newGroupButton(o);
     picture_->stopReceiveTouchEvent = true;
     picture_->name = "gallery_photo_car";
+    const eng::Box car = picture_->localBounds();
+    eng::ObjectPtr frame = menuPicture("item_frame", *picture_);
+    frame->name = "gallery_photo_frame";
+    sizeTo(*frame, car.width() * 1.25, car.height() * 1.35);
+    frame->x = (car.xMin + car.xMax) / 2;
+    frame->y = (car.yMin + car.yMax) / 2;
+    picture_->insert(0, frame);
     picture_->x = centerX;
     picture_->y = centerY;
     picture_->xScale = picture_->yScale = 0.01;

@@ -80,7 +80,7 @@ void GalleryView::build(eng::Group& into) {
     desc_[i] = i <= n_ ? describe(i, cars_[i - 1]) : CellDescriptor{i, "", false, false};
   }
 
-  label = eng::newText("1/" + std::to_string(pages_), centerX, Bottom - 32,
+  label = eng::newText("1/" + std::to_string(pages_), centerX, Bottom - 36,
                        "fonts/rounded_bold.ttf", 12, view.get());
   label->name = "gallery_label";
   // Light on the night sky: the page count must be readable over the dark graveyard.
