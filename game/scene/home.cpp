@@ -2,6 +2,7 @@
 // once it has left on the right, so only three ever exist.
 #include "game/scene/home.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -83,6 +84,9 @@ class HomeScene : public eng::Scene {
     const eng::Box rope = ropes_[0]->contentBounds();
     title_->x = rope.xMax + 84;
     title_->y = rope.yMax + 10;
+    // On screens no taller than 3:2 the sign hangs lower, clear of the top edge.
+    const double drop = std::max(0.0, Ceiling + 8 - title_->contentBounds().yMin);
+    for (const eng::ObjectPtr& o : {ropes_[0], ropes_[1], title_}) o->y += drop;
 
     auto hill = eng::newCircle(centerX + 2, 7 * centerY - 286 - (Ceiling + 20), 560, view.get());
     hill->name = "cover_hill";
@@ -113,7 +117,7 @@ class HomeScene : public eng::Scene {
       eng::addBody(*bar, eng::BodyType::Static, {shape});
     }
 
-    grain_ = addFilmGrain(*view, timers_).group;
+    snow_ = addFilmGrain(*view, timers_).snow;
     frame_ = menuPicture("bkg_frame", *view);
     sizeTo(*frame_, realW, realH);
     frame_->x = centerX;
@@ -290,7 +294,9 @@ class HomeScene : public eng::Scene {
   void raise() {
     floor_->toFront();
     drawEntry_->toFront();
-    if (grain_) grain_->toFront();
+    // Only the grain goes over the cars; its scratches and vignette stay behind them.
+    for (const eng::ObjectPtr& s : snow_)
+      if (s) view->insert(s);
     frame_->toFront();
     caution_->toFront();
     raceEntry_->toFront();
@@ -324,7 +330,7 @@ class HomeScene : public eng::Scene {
   double barTop_ = 0;
   std::array<eng::ObjectPtr, 2> ropes_;
   eng::ObjectPtr title_, floor_, frame_;
-  eng::GroupPtr grain_;
+  std::array<eng::ObjectPtr, 2> snow_;
   ButtonPtr drawEntry_, raceEntry_, caution_, testModeButton_;
   CalculaterPtr gate_;
   ParentsCornerPtr corner_;
