@@ -353,7 +353,8 @@ void DrawScene::buildCornerButtons() {
     const eng::Box bb = b->default_ ? b->default_->contentBounds() : b->contentBounds();
     const double w = bb.width(), h = bb.height();
     b->x = left ? L + 0.7 * w : R - 0.7 * w;
-    b->y = Ceiling + 0.7 * h - 5;
+    // Low enough that the next buttons' pulse (to 1.3 times) stays inside the top edge.
+    b->y = Ceiling + 0.7 * h + 2;
     b->isVisible = shown;
     return b;
   };

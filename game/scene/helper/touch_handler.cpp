@@ -343,6 +343,54 @@ void addItemListener(const eng::ObjectPtr& item, const CanvasPtr& canvas, bool w
   });
 }
 
+// A tap on a tray wheel puts it on both arches at once.
+void fitBothWheels(const CanvasPtr& c, const std::string& key) {
+  if (!c->containerStatus[1] || !c->carGroup) return;
+  for (int target = 1; target <= 2; ++target) {
+    eng::ObjectPtr& slot = target == 1 ? c->headGroup.wheel1 : c->headGroup.wheel2;
+    if (!slot || slot->parent() != c->carGroup.get()) continue;
+    eng::ObjectPtr wheel = Image ? Image->createImage(key) : nullptr;
+    if (!wheel) return;
+    c->carGroup->insert(wheel);
+    wheel->name = key;
+    wheel->xScale = slot->xScale;
+    wheel->yScale = slot->yScale;
+    wheel->x = slot->x;
+    wheel->y = slot->y;
+    wheel->fields["offsetWheelRatio"] = slot->fields.value("offsetWheelRatio", 0.32);
+    eng::transition::cancel(slot.get());
+    slot->removeSelf();
+    slot = wheel;
+    SaveTrainMsg["head"][target == 1 ? "wheel1" : "wheel2"]["name"] = key;
+  }
+}
+
+// A tap on a tray sticker puts it in the middle of the car, from where the usual pull lifts it
+// clear of the wheels' line.
+void stickerToMiddle(const CanvasPtr& c, eng::Group& layer, const std::string& key,
+                     const std::string& anim) {
+  if (!c->containerStatus[2] || !c->carGroup) return;
+  const std::vector<double>& shape = c->headGroup.shape;
+  eng::Box box{1e9, 1e9, -1e9, -1e9};
+  for (size_t i = 0; i + 1 < shape.size(); i += 2) {
+    box.xMin = std::min(box.xMin, shape[i]);
+    box.xMax = std::max(box.xMax, shape[i]);
+    box.yMin = std::min(box.yMin, shape[i + 1]);
+    box.yMax = std::max(box.yMax, shape[i + 1]);
+  }
+  if (box.xMin > box.xMax && c->headCanvas)
+    box = {c->headCanvas->x, c->headCanvas->y, c->headCanvas->x, c->headCanvas->y};
+  if (box.xMin > box.xMax) return;
+  const GPoint at =
+      c->carGroup->localToContent((box.xMin + box.xMax) / 2, (box.yMin + box.yMax) / 2);
+  eng::GroupPtr item = newStickerItem(key, anim);
+  layer.insert(item);
+  const GPoint local = layer.contentToLocal(at.x, at.y);
+  item->x = local.x;
+  item->y = local.y;
+  dropSticker(c, item, at);
+}
+
 }  // namespace
 
 int gestureDirection() { return direction; }
@@ -415,6 +463,16 @@ void addDragTouchListener(const eng::GroupPtr& icon, const CanvasPtr& canvas,
     if (e.phase == eng::Phase::Began) {
       if (mySoundLoader) mySoundLoader->play(kPickSound);
       if (Game) Game->isDrawTouch = false;
+      return false;
+    }
+    if (e.phase == eng::Phase::Ended && lengthOf({e.xStart, e.yStart}, {e.x, e.y}) < 6) {
+      const std::string key = ic->fields.value("tiedUpWith", "");
+      eng::Group* layer =
+          c->carGroup && c->carGroup->parent() ? c->carGroup->parent() : &eng::stage();
+      if (wheel)
+        fitBothWheels(c, key);
+      else
+        stickerToMiddle(c, *layer, key, ic->fields.value("animationName", ""));
       return false;
     }
     if (e.phase != eng::Phase::Moved || direction != -1) return false;
@@ -506,8 +564,10 @@ eng::GroupPtr newStickerItem(const std::string& key, const std::string& animatio
       eng::newRect(0, 0, std::max(1.0, b.width()), std::max(1.0, b.height()), holder.get());
   outline->name = "outline";
   outline->fill = {0, 0, 0, 0};
+  // Opaque, so that it shows on any paint; the outline's alpha says which is chosen.
   outline->strokeWidth = 1;
   outline->stroke = Game ? Game->pasterStrokeColor : eng::Color{0.3f, 0.8f, 0.95f, 0.4f};
+  outline->stroke.a = 1;
   outline->alpha = 0;
   if (!animationName.empty()) holder->fields["animationName"] = animationName;
   holder->fields["canControl"] = false;
