@@ -33,6 +33,7 @@
 #include "game/scene/helper/film_grain.h"
 #include "game/scene/helper/flights.h"
 #include "game/scene/helper/image.h"
+#include "game/scene/helper/progress_strip.h"
 #include "game/scene/helper/sound_ids.h"
 #include "game/scene/helper/sound_list.h"
 #include "game/scene/loading.h"
@@ -137,6 +138,7 @@ class PlayingScene : public eng::Scene {
   const eng::Point focusPos_{-100, 72};
   CameraPtr camera_;
   eng::ObjectPtr house_;
+  ProgressStrip progress_;
   eng::GroupPtr creatures_;
   std::shared_ptr<eng::Text> timeLabel_;
   ButtonPtr pauseButton_, openMusicButton_, closeMusicButton_, turn_, horn_;
@@ -212,6 +214,7 @@ void PlayingScene::create(const nlohmann::json& params) {
   });
   keys_ = eng::addKeyListener([this](const eng::KeyEvent& k) { return key(k); });
   buildButtons();
+  progress_ = addProgressStrip(*view, car_.head, house_);
   if (testMode) {
     auto label = eng::newText("Level - " + std::to_string(level), 0, 0, "", 18, view.get());
     label->x = L + 0.6 * label->width;
