@@ -12,6 +12,7 @@
 #include "engine/audio/audio.h"
 #include "engine/display/sprite.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/rigid_whole.h"
 #include "engine/runtime/events.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/timers.h"
@@ -71,6 +72,18 @@ constexpr double kReleaseFadeMs = 50;
 
 void stopSound(int sound) {
   if (mySoundLoader) mySoundLoader->stop(sound);
+}
+
+// Every part of the car that has a body: body, floor, wheels and stickers.
+std::vector<eng::BodyPtr> bodiesOf(const CreateCar& car) {
+  std::vector<eng::BodyPtr> bodies;
+  for (const eng::ObjectPtr& part : {car.head, car.headFloor, car.headWheel1, car.headWheel2}) {
+    if (auto b = part ? eng::bodyOf(*part) : nullptr) bodies.push_back(b);
+  }
+  for (const eng::ObjectPtr& p : car.pasterList) {
+    if (auto b = eng::bodyOf(*p)) bodies.push_back(b);
+  }
+  return bodies;
 }
 
 double massOf(const std::vector<eng::BodyPtr>& bodies) {
@@ -299,13 +312,7 @@ void PlayingScene::buildButtons() {
   openMusicButton_->isVisible = !musicOn();
   closeMusicButton_->isVisible = musicOn();
 
-  std::vector<eng::BodyPtr> bodies;
-  for (const eng::ObjectPtr& part : {car_.head, car_.headFloor, car_.headWheel1, car_.headWheel2}) {
-    if (auto b = part ? eng::bodyOf(*part) : nullptr) bodies.push_back(b);
-  }
-  for (const eng::ObjectPtr& p : car_.pasterList) {
-    if (auto b = eng::bodyOf(*p)) bodies.push_back(b);
-  }
+  const std::vector<eng::BodyPtr> bodies = bodiesOf(car_);
   impulse_ = std::floor(massOf(bodies)) * 500;
   inertia_ = eng::rotationalInertia(bodies);
 
@@ -446,7 +453,17 @@ void PlayingScene::pressTurn() {
   canTurn_ = true;
   auto floor = car_.headFloor ? eng::bodyOf(*car_.headFloor) : nullptr;
   const double rotation = car_.headFloor ? car_.headFloor->rotation : 0;
-  if (std::fabs(leanOf(rotation)) < 45) turnTries_ = 0;
+  if (std::fabs(leanOf(rotation)) >= kTurnHopLean) {
+    // On its side or back: a hop straight up with the spin that lands it on its wheels, so it is
+    // never rolled along the road on its roof.
+    const std::vector<eng::BodyPtr> bodies = bodiesOf(car_);
+    const eng::BodiesSpread spread = eng::spreadOf(bodies);
+    const TurnHop hop = turnHop(leanOf(rotation), spread.reach, spread.box.yMax - spread.centre.y,
+                                eng::physics::gravity().y * eng::physics::kUnitsPerMetre);
+    eng::addRigidMotion(bodies, spread.centre, 0, -hop.up, hop.spin);
+    return;
+  }
+  turnTries_ = 0;
   const double kick = turnImpulse(rotation, turnKickSize(impulse_, inertia_, turnTries_));
   if (floor && kick != 0) floor->applyAngularImpulse(kick);
   if (kick != 0) ++turnTries_;

@@ -93,6 +93,22 @@ TEST(TurnKickSize, SpinsTheCarGentlyFirstAndHarderWhileItStaysTipped) {
   }
 }
 
+TEST(TurnHop, LiftsTheCarClearOfItsCornersAndLandsItUpright) {
+  struct Case {
+    double lean, reach, centreHeight;
+  };
+  const double g = 330;
+  for (const Case& c : {Case{180, 286, 130}, Case{-150, 286, 130}, Case{90, 60, 50},
+                        Case{-100, 120, 20}, Case{170, 40, 60}, Case{60, 300, 10}}) {
+    const TurnHop hop = turnHop(c.lean, c.reach, c.centreHeight, g);
+    const double rise = hop.up * hop.up / (2 * g), airborne = 2 * hop.up / g;
+    EXPECT_GE(rise, c.reach - c.centreHeight) << "lean " << c.lean << ": a corner meets the road";
+    EXPECT_LT(rise, std::max(c.reach - c.centreHeight, 0.0) + 50) << "thrown higher than needed";
+    EXPECT_NEAR(leanOf(c.lean + hop.spin * airborne * kTurnHopLandsAt), 0, 1e-9) << c.lean;
+  }
+  EXPECT_EQ(turnHop(180, 100, 50, 0).up, 0) << "no gravity, no hop";
+}
+
 TEST(DriveKeys, KeysAndPadsMapToTheTouchActions) {
   struct Case {
     const char* key;

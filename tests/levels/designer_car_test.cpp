@@ -6,7 +6,6 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "course_solution.h"
 #include "engine/scene/scene.h"
 #include "game/globals.h"
 #include "game/scene/data/game.h"
@@ -33,7 +32,8 @@ TEST(DesignerCar, ASavedCarDrivesFromLevelSelectToTheHouseOfLevelOne) {
   const std::string shapeFile = cars[0]["train"]["GridShapesFile"];
   EXPECT_TRUE(game.printed("File found: " + shapeFile));
 
-  ASSERT_TRUE(game.run(courseSolution(1)));
+  // Level 1 has no hazard: holding forward all the way wins it.
+  ASSERT_TRUE(game.run("down 1 380 250\nwait 64000\nup 1 380 250\nwait 3000"));
   ASSERT_TRUE(game.waitFor([&] { return game.find("winOverlay") != nullptr; }, 5000))
       << "the car did not reach the house";
   auto win = std::dynamic_pointer_cast<WinOverlay>(game.find("winOverlay"));

@@ -1,4 +1,4 @@
-// Three cars as children paint them, made through the designer with real touches and saved with
+// Cars as children paint them, made through the designer with real touches and saved with
 // its save button, so the store holds real car records, shape files and pictures:
 //
 //   0 "full body"     template 4, the whole body painted
@@ -24,14 +24,23 @@
 #include <string>
 #include <vector>
 
+#include "engine/display/geometry.h"
+
 class Scenario;
 
 struct ReferenceDesign {
   std::string name;
-  std::string file;  // the name a course's own solution for this car carries
-  int templateId;    // the designer's `courseId`
+  std::string file;   // a short name: a course's own solution for this car carries it
+  int templateId;     // the designer's `courseId`
+  std::string paint;  // the strokes, as script lines
+  std::vector<eng::Point> stickers;  // where stickers 1, 2, ... are dropped
 };
 const std::vector<ReferenceDesign>& referenceDesigns();
+
+// The car zoo: the reference designs, then cars nobody tuned a course for: long and low, short
+// and tall, tiny, half painted, heavy with its stickers on the roof, a thin scribble, and three
+// more templates painted all over.
+const std::vector<ReferenceDesign>& zooDesigns();
 
 // Paints design `index`, places its stickers and saves it; the designer for its template must be
 // showing. Ends when level select is showing.
@@ -40,3 +49,5 @@ const std::vector<ReferenceDesign>& referenceDesigns();
 // File name to contents of the documents folder once the three designs were saved, in order,
 // starting from an empty folder.
 const std::map<std::string, std::string>& referenceDesignFiles();
+// The same for the whole zoo: car k of its car_list.data is zooDesigns()[k - 1].
+const std::map<std::string, std::string>& zooFiles();

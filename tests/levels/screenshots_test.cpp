@@ -8,7 +8,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "course_solution.h"
 #include "engine/media/picture.h"
 #include "engine/scene/scene.h"
 #include "game/scene/helper/car_pictures.h"
@@ -70,7 +69,8 @@ TEST(Screenshots, EveryScreenAt1280x720) {
   ASSERT_TRUE(game.waitFor([&] { return game.find("play_frame") != nullptr; }));
   ASSERT_TRUE(game.run("wait 200\ndown 1 380 250\nwait 6000"));
   keep(game, "driving");
-  ASSERT_TRUE(game.run("up 1 380 250\n" + courseSolution(1)));
+  // Level 1 has no hazard: holding forward all the way wins it.
+  ASSERT_TRUE(game.run("wait 64000\nup 1 380 250\nwait 3000"));
   ASSERT_TRUE(game.waitFor([&] { return game.find("winOverlay") != nullptr; }, 20000));
   game.wait(3500);
   keep(game, "win");

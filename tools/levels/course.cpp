@@ -135,6 +135,18 @@ class Builder {
       drawbridge(num(s, 1, 200), num(s, 2, 8));
     } else if (kind == "goo") {
       goo(num(s, 1, 260), num(s, 2, 30));
+    } else if (kind == "jump") {
+      jump(num(s, 1, 70));
+    } else if (kind == "tunnel") {
+      tunnel(num(s, 1, 900));
+    } else if (kind == "mushrooms") {
+      mushrooms(static_cast<int>(num(s, 1, 3)));
+    } else if (kind == "spikes") {
+      spikes(num(s, 1, 50));
+    } else if (kind == "boulders") {
+      boulders(static_cast<int>(num(s, 1, 5)));
+    } else if (kind == "steps") {
+      steps(static_cast<int>(num(s, 1, 3)), num(s, 2, 12));
     } else if (kind == "wall") {
       wall(false);
     } else if (kind == "endwall") {
@@ -143,7 +155,7 @@ class Builder {
       throw std::runtime_error("unknown section kind " + kind);
     }
     if (kind != "flat" && kind != "hill" && kind != "slope" && kind != "bumps" && kind != "wall" &&
-        kind != "endwall")
+        kind != "endwall" && kind != "jump")
       quiet_.push_back({x0 - 120, x() + 60});
   }
 
@@ -172,8 +184,22 @@ class Builder {
   void warning(double gx) {
     features_.push_back([this, gx] { standing("sign", "R-road_prop", "warning", gx, 8); });
   }
+  // The place a child waits at for a moving hazard: its chequered band lies across the road.
+  void stopLine(double gx) {
+    features_.push_back([this, gx] { standing("stop", "R-road_prop", "stopline", gx, 9); });
+  }
 
   // ---- sections with moving parts and hazards
+
+  // The rise in front of a pit, `kick` units high: it starts and ends level, so a car at full
+  // speed leaves its lip flying flat, neither thrown nose up into a back flip nor tipped nose
+  // down into the pit, and comes down on the far bank, which is `kick` lower.
+  void takeOff(double kick) {
+    // Few, long strips: every joint between two is an edge a low car's belly can catch on.
+    shaped(
+        300, [kick](double t) { return kick * (t - std::sin(2 * kPi * t) / (2 * kPi)); }, 60);
+    flat(40);
+  }
 
   // A kicker of `kick` units, then a thorn pit: a car with speed flies over it, a slow one drops
   // in. A long run-up first, so a car thrown by an earlier bump has landed before the kicker.
@@ -181,8 +207,7 @@ class Builder {
     const double x0 = x(), h0 = h();
     flat(1600);
     warning(x() - 300);
-    shaped(
-        150, [kick](double t) { return kick * t * t; }, 25);
+    takeOff(kick);
     const double lip = x(), pit = 220, depth = 50;
     to(lip + 20, h0 - depth);
     to(lip + 20 + pit, h0 - depth);
@@ -203,10 +228,17 @@ class Builder {
   // so a car that waits for it to pass the bottom follows it through. It starts `start` degrees
   // round from hanging straight down, towards the car.
   void pendulum(double len, double clearance, double spin, double start) {
+    // Room in front for a car coming at full speed to slow down and stop at the line.
+    if (spin > 0) flat(3000);
     const double x0 = x();
     flat(len);
     const double px = x0 + len - 500;
-    warning(px - 500);
+    // A turning ball has its stop line close in front of its reach: the car that goes as the ball
+    // passes the bottom follows it under the hook and is through before it comes round again.
+    if (spin > 0)
+      stopLine(px - 330);
+    else
+      warning(px - 500);
     features_.push_back([this, px, clearance, spin, start] {
       const double y = groundAt(px);
       // At its lowest the ball clears the road by `clearance`: at 110 most cars slip under it and
@@ -356,9 +388,9 @@ class Builder {
   // rises rolls back to the near bank.
   void drawbridge(double gap, double period) {
     const double h0 = h();
-    flat(600);
+    flat(3000);
     const double edge = x(), depth = 70;
-    warning(edge - 320);
+    stopLine(edge - 220);
     to(edge + 2, h0 - depth);
     to(edge + gap - 2, h0 - depth);
     to(edge + gap, h0);
@@ -438,8 +470,7 @@ class Builder {
     const double h0 = h();
     flat(1600);
     warning(x() - 300);
-    shaped(
-        150, [kick](double t) { return kick * t * t; }, 25);
+    takeOff(kick);
     const double lip = x();
     to(lip + 30, h0 - 60);
     to(lip + 30 + len, h0 - 60);
@@ -472,6 +503,128 @@ class Builder {
         s.body.type = 0;
         s.body.polygons = {rectPoly(-20, -80, 20, 90)};
       }
+    });
+  }
+
+  // A ramp up to a crest, then a short drop onto a long slope down: a fast car flies off the
+  // crest and lands on the slope, a slow one rolls down the drop.
+  void jump(double height) {
+    const double h0 = h();
+    flat(300);
+    features_.push_back(
+        [this, gx = x() - 200] { standing("sign", "R-road_prop", "arrow", gx, 8); });
+    shaped(
+        420, [height](double t) { return height * t; }, 60);
+    flat(60);
+    shaped(
+        50, [height](double t) { return -(height - 10) * (1 - std::cos(kPi * t)) / 2; }, 10);
+    const double low = h() - h0 + 40;
+    shaped(
+        600, [low](double t) { return -low * (1 - std::cos(kPi * t)) / 2; }, 40);
+    shaped(
+        400, [](double t) { return 40 * (1 - std::cos(kPi * t)) / 2; }, 40);
+    flat(300);
+  }
+
+  // A tunnel through a hill: flat road, its dark inside behind the car and its stone face in
+  // front; high enough for every car, so only a picture.
+  void tunnel(double len) {
+    const double x0 = x();
+    flat(len);
+    features_.push_back([this, x0, len] {
+      const double road = groundAt(x0 + len / 2), sx = len / 200, sy = 2.2;
+      Sprite& b =
+          add(next("tunnel"), "R-road_stone2", "tunnel_back", x0 + len / 2, road - 105 * sy);
+      b.sx = sx;
+      b.sy = sy;
+      Sprite& f =
+          add(next("tunnel"), "R-road_stone2", "tunnel_front", x0 + len / 2, road + 8 - 105 * sy);
+      f.sx = sx;
+      f.sy = sy;
+      f.tag = 2;
+    });
+  }
+
+  // Springy mushrooms across the road: a car bounces over their caps.
+  void mushrooms(int count) {
+    flat(300);
+    for (int i = 0; i < count; ++i) {
+      const double gx = x() + 130;
+      flat(320);
+      features_.push_back([this, gx] {
+        const double sx = 1.3, sy = 0.5;
+        Sprite& m = add(next("bouncy"), "R-road_prop", "bouncy", gx, groundAt(gx) + 8 - 40 * sy);
+        m.sx = sx;
+        m.sy = sy;
+        m.body.type = 0;
+        m.body.bounce = 0.5;
+        m.body.friction = 0.6;
+        m.body.polygons = {
+            {{-57, 16}, {-50, -16}, {-32, -34}, {0, -40}, {32, -34}, {50, -16}, {57, 16}},
+            rectPoly(-20, 10, 20, 40)};
+      });
+    }
+    flat(200);
+  }
+
+  // The road dips under a stone overhang with thorns hanging from it, high above any car.
+  void spikes(double dip) {
+    const double x0 = x();
+    flat(200);
+    shaped(
+        300, [dip](double t) { return -dip * (1 - std::cos(kPi * t)) / 2; }, 30);
+    flat(360);
+    shaped(
+        300, [dip](double t) { return dip * (1 - std::cos(kPi * t)) / 2; }, 30);
+    flat(200);
+    features_.push_back([this, mid = x0 + 200 + 300 + 180, dip] {
+      const double top = groundAt(mid) + dip - 400;  // the thorns' points, over the dip
+      Sprite& o = add(next("overhang"), "R-road_stone", "overhang", mid, top - 34 - 20);
+      o.sx = 2;
+      Sprite& t = add(next("spikes"), "R-road_prop", "spikes", mid, top - 17);
+      t.sx = 2;
+      t.tag = 1;
+      t.body.type = 0;
+      t.body.polygons = {rectPoly(-80, -17, 80, 17)};
+    });
+  }
+
+  // Loose rocks lying on the road: a car pushes them along or rolls over them.
+  void boulders(int count) {
+    const double x0 = x();
+    flat(300 + 90.0 * count + 300);
+    features_.push_back([this, x0, count] {
+      for (int i = 0; i < count; ++i) {
+        const double gx = x0 + 300 + 90.0 * i, s = i % 2 ? 0.4 : 0.5;
+        Sprite& r = add(next("boulder"), "R-road_stone2", "rock", gx, groundAt(gx) - 28 * s);
+        r.sx = r.sy = s;
+        r.body.type = 2;
+        r.body.density = 0.4;
+        r.body.friction = 0.8;
+        r.body.angularDamping = 1;
+        r.body.polygons = {{{-37, 26}, {-34, -4}, {-16, -24}, {12, -25}, {32, -8}, {37, 26}}};
+      }
+    });
+  }
+
+  // Stone steps up, a landing, and steps down.
+  void steps(int count, double rise) {
+    const double x0 = x(), tread = 80;
+    flat(200 + tread * (2 * count + 3) + 200);
+    features_.push_back([this, x0, count, rise, tread] {
+      auto block = [&](double cx, double w, double top) {
+        const double y = groundAt(cx) + 8;
+        Sprite& b = add(next("step"), "R-road_stone", "block", cx, (y + y - top - 8) / 2);
+        b.sx = w / 100;
+        b.sy = (top + 8) / 60;
+        b.body.type = 0;
+        b.body.polygons = {rectPoly(-50, -30, 50, 30)};
+      };
+      const double start = x0 + 200;
+      for (int i = 1; i <= count; ++i) block(start + tread * (i - 0.5), tread, rise * i);
+      block(start + tread * (count + 1.5), tread * 3, rise * (count + 1));
+      for (int i = count; i >= 1; --i)
+        block(start + tread * (2 * count + 3 - i + 0.5), tread, rise * i);
     });
   }
 

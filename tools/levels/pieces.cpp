@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <map>
+#include <tuple>
 
 #include "../art/style.h"
 
@@ -407,6 +408,85 @@ void mushroom(cairo_t* cr, double w, double h) {
   fillOnly(cr, kWhite);
 }
 
+// Where a child waits for a ball or a deck: a chequered line across the road and a round red sign
+// with a white bar on a post at its far end.
+void stopLine(cairo_t* cr, double w, double h) {
+  const double band = 10, top = h - band;
+  for (int row = 0; row < 2; ++row)
+    for (int col = 0; col * 6 < w; ++col) {
+      cairo_new_path(cr);
+      cairo_rectangle(cr, col * 6, top + row * band / 2, 6, band / 2);
+      fillOnly(cr, (row + col) % 2 ? kInk : kWhite);
+    }
+  cairo_new_path(cr);
+  roundRect(cr, w * 0.42, h * 0.42, w * 0.16, top - h * 0.42 + 2, 2);
+  fillInk(cr, kStone, 2);
+  cairo_new_path(cr);
+  circle(cr, w * 0.5, h * 0.26, w * 0.3);
+  fillInk(cr, kRed, 3);
+  cairo_new_path(cr);
+  roundRect(cr, w * 0.3, h * 0.23, w * 0.4, h * 0.07, 1.5);
+  fillOnly(cr, kWhite);
+}
+
+// A big springy mushroom: a round pink cap with pale spots on a short stalk.
+void bouncyMushroom(cairo_t* cr, double w, double h) {
+  cairo_new_path(cr);
+  roundRect(cr, w * 0.36, h * 0.45, w * 0.28, h * 0.55 - 1.5, 6);
+  fillShaded(cr, h * 0.45, h, kGhost, 2.6);
+  cairo_new_path(cr);
+  cairo_move_to(cr, 3, h * 0.6);
+  cairo_curve_to(cr, 3, -h * 0.15, w - 3, -h * 0.15, w - 3, h * 0.6);
+  cairo_curve_to(cr, w * 0.7, h * 0.5, w * 0.3, h * 0.5, 3, h * 0.6);
+  cairo_close_path(cr);
+  fillShaded(cr, 0, h * 0.6, kPink, 3);
+  for (const auto& [x, y, r] :
+       {std::tuple{0.28, 0.3, 0.07}, {0.55, 0.18, 0.06}, {0.75, 0.36, 0.05}}) {
+    cairo_new_path(cr);
+    circle(cr, w * x, h * y, w * r);
+    fillOnly(cr, kWhite, 0.9);
+  }
+  shine(cr, w * 0.4, h * 0.12, w * 0.12, h * 0.05, 0.4);
+}
+
+// A tunnel through a stone hill: the dark inside, drawn behind the car.
+void tunnelBack(cairo_t* cr, double w, double h) {
+  cairo_new_path(cr);
+  cairo_rectangle(cr, 0, h * 0.2, w, h * 0.8);
+  vgrad(cr, 0, h, kNightDeep, kNight);
+  cairo_fill(cr);
+  for (double x = 30; x < w; x += 90) {
+    cairo_new_path(cr);
+    circle(cr, x, h * 0.35, 5);
+    fillOnly(cr, kGlow, 0.8);
+  }
+}
+
+// The tunnel's face, in front of the car: a stone arch over the road at each end and the hill's
+// stones between, with the way through open.
+void tunnelFront(cairo_t* cr, double w, double h) {
+  const double open = h * 0.22, side = 36;
+  cairo_new_path(cr);
+  roundRect(cr, 1.5, 1.5, w - 3, open, 10);
+  fillShaded(cr, 0, open, kStoneDark, 3);
+  for (double x = 14; x < w - 14; x += 44) {
+    cairo_new_path(cr);
+    roundRect(cr, x, 10, 34, open - 18, 4);
+    strokeInk(cr, 1.4, kInk, 0.45);
+  }
+  for (double x0 : {1.5, w - side - 1.5}) {
+    cairo_new_path(cr);
+    roundRect(cr, x0, open - 4, side, h - open + 2, 4);
+    fillShaded(cr, 0, h, kStone, 3);
+    for (double y = open + 24; y < h; y += 30) {
+      cairo_new_path(cr);
+      cairo_move_to(cr, x0 + 2, y);
+      cairo_line_to(cr, x0 + side - 2, y);
+      strokeInk(cr, 1.4, kInk, 0.5);
+    }
+  }
+}
+
 void owl(cairo_t* cr, double w, double h, bool blink) {
   // Stump.
   cairo_new_path(cr);
@@ -489,6 +569,10 @@ std::vector<Piece> makePieces() {
   add("R-road_prop", "goo", 120, 30, goo);
   add("R-road_prop", "warning", 36, 48, warningSign);
   add("R-road_prop", "arrow", 48, 56, arrowSign);
+  add("R-road_prop", "stopline", 40, 70, stopLine);
+  add("R-road_prop", "bouncy", 120, 80, bouncyMushroom);
+  add("R-road_stone2", "tunnel_back", 200, 210, tunnelBack);
+  add("R-road_stone2", "tunnel_front", 200, 210, tunnelFront);
   add("R-road_scene", "earth", 32, 32, earthBlock);
   add("R-road_scene", "tree", 110, 160, tree);
   add("R-road_scene", "fence", 100, 40, fence);

@@ -117,3 +117,15 @@ double turnImpulse(double floorRotation, double impulse) {
   if (lean == 0) return 0;
   return lean > 0 ? -impulse : impulse;
 }
+
+TurnHop turnHop(double lean, double reach, double centreHeight, double gravity) {
+  if (gravity <= 0 || !std::isfinite(lean)) return {};
+  // A little over the bare clearance, so a corner does not scrape the road as it comes round.
+  const double rise = std::max(reach - std::max(centreHeight, 0.0), 0.0) + 36;
+  TurnHop hop;
+  hop.up = std::sqrt(2 * gravity * rise);
+  // The joined parts do not turn quite as one in the air: the spin is planned a little slow.
+  const double airborne = 2 * hop.up / gravity * kTurnHopLandsAt;
+  hop.spin = -leanOf(lean) / airborne;
+  return hop;
+}

@@ -76,3 +76,18 @@ double leanOf(double rotation);
 // The angular impulse of the turn button for the floor's rotation: none when the floor is upright
 // (rotation a whole number of turns), otherwise towards upright the short way round.
 double turnImpulse(double floorRotation, double impulse);
+
+// From this lean on (degrees either way) the car lies on its side or back, and the turn button
+// hops it upright instead of kicking it.
+constexpr double kTurnHopLean = 45;
+
+// The turn button's hop: straight up, `up` units/s, just fast enough that the car turning about
+// its centre of mass clears the ground with its farthest point (`reach` from the centre, which
+// stands `centreHeight` above the car's lowest point), and the spin, degrees/s, that brings it
+// upright the short way round as it comes down again. `gravity` in units/s^2.
+// How much longer than its time in the air the hop plans the car's turn upright to take.
+constexpr double kTurnHopLandsAt = 1.1;
+struct TurnHop {
+  double up = 0, spin = 0;
+};
+TurnHop turnHop(double lean, double reach, double centreHeight, double gravity);
