@@ -526,8 +526,8 @@ class Builder {
     flat(300);
   }
 
-  // A tunnel through a hill: flat road, its dark inside behind the car and its stone face in
-  // front; high enough for every car, so only a picture.
+  // A tunnel through a hill: flat road, its dark inside and its pillars behind the car and its
+  // stone roof in front; high enough for every car, so only a picture.
   void tunnel(double len) {
     const double x0 = x();
     flat(len);
@@ -537,6 +537,11 @@ class Builder {
           add(next("tunnel"), "R-road_stone2", "tunnel_back", x0 + len / 2, road - 105 * sy);
       b.sx = sx;
       b.sy = sy;
+      // Stone pillars at its two mouths, behind the car so it never drives out of sight.
+      for (double px : {x0 + 22, x0 + len - 22}) {
+        Sprite& p = add(next("tunnel"), "R-road_stone2", "pillar", px, road + 8 - 105 * sy);
+        p.sy = 210 * sy / 180;
+      }
       Sprite& f =
           add(next("tunnel"), "R-road_stone2", "tunnel_front", x0 + len / 2, road + 8 - 105 * sy);
       f.sx = sx;

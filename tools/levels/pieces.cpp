@@ -462,10 +462,9 @@ void tunnelBack(cairo_t* cr, double w, double h) {
   }
 }
 
-// The tunnel's face, in front of the car: a stone arch over the road at each end and the hill's
-// stones between, with the way through open.
+// The tunnel's roof, in front of the car: a band of stones over the road, the way under it open.
 void tunnelFront(cairo_t* cr, double w, double h) {
-  const double open = h * 0.22, side = 36;
+  const double open = h * 0.22;
   cairo_new_path(cr);
   roundRect(cr, 1.5, 1.5, w - 3, open, 10);
   fillShaded(cr, 0, open, kStoneDark, 3);
@@ -473,17 +472,6 @@ void tunnelFront(cairo_t* cr, double w, double h) {
     cairo_new_path(cr);
     roundRect(cr, x, 10, 34, open - 18, 4);
     strokeInk(cr, 1.4, kInk, 0.45);
-  }
-  for (double x0 : {1.5, w - side - 1.5}) {
-    cairo_new_path(cr);
-    roundRect(cr, x0, open - 4, side, h - open + 2, 4);
-    fillShaded(cr, 0, h, kStone, 3);
-    for (double y = open + 24; y < h; y += 30) {
-      cairo_new_path(cr);
-      cairo_move_to(cr, x0 + 2, y);
-      cairo_line_to(cr, x0 + side - 2, y);
-      strokeInk(cr, 1.4, kInk, 0.5);
-    }
   }
 }
 
