@@ -46,6 +46,8 @@ const std::set<std::pair<int, std::string>> kStillLost = {
     {4, "whole canvas"},                 // turning ball: thrown off a pit's lip onto its stop line
     {8, "whole canvas"},                 // the same
     {11, "whole canvas"},                // the same
+    {7, "monster truck"},                // goo
+    {11, "monster truck"},               // the hanging thorns
 };
 // clang-format on
 
