@@ -21,6 +21,7 @@
 #include "game/globals.h"
 #include "game/lib/graphics/android_ext/display_android_ext.h"
 #include "game/scene/course.h"
+#include "game/scene/data/car_list.h"
 #include "game/scene/data/data_manager.h"
 #include "game/scene/data/game.h"
 #include "game/scene/data/init_car_msg.h"
@@ -131,7 +132,8 @@ void startGame() {
   SaveTrainMsg = trainMsg();
 
   const nlohmann::json empty = nlohmann::json::array();
-  TrainList = checked(saveData->load("car_list.data", empty), empty);
+  TrainList = checked(loadCarList(), empty);
+  removeUnlistedCarFiles(std::time(nullptr));
   level_stars = checked(saveData->load("level_stars.data", empty), empty);
   Info = defaultUseInfo();
   GameInfo = checked(saveData->load("use.data", Info), Info);

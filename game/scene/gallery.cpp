@@ -14,6 +14,7 @@
 #include "game/libs/counter.h"
 #include "game/libs/helper.h"
 #include "game/scene/data/car_files.h"
+#include "game/scene/data/car_list.h"
 #include "game/scene/data/data_manager.h"
 #include "game/scene/helper/film_grain.h"
 #include "game/scene/helper/menu_parts.h"
@@ -156,8 +157,7 @@ class GalleryScene : public eng::Scene {
   // Shows the car large in its frame and saves that picture into the photo library.
   void capture(int k) {
     if (capturing_) return;
-    std::optional<nlohmann::json> stored =
-        saveData ? saveData->load("car_list.data", nlohmann::json::array()) : std::nullopt;
+    std::optional<nlohmann::json> stored = loadCarList();
     if (!stored || !stored->is_array()) return;
     const int n = static_cast<int>(stored->size());
     const int index = n - k + 1;

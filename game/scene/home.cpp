@@ -13,6 +13,7 @@
 #include "game/globals.h"
 #include "game/libs/counter.h"
 #include "game/libs/helper.h"
+#include "game/scene/data/car_list.h"
 #include "game/scene/data/data_manager.h"
 #include "game/scene/data/game.h"
 #include "game/scene/helper/film_grain.h"
@@ -134,8 +135,7 @@ class HomeScene : public eng::Scene {
     raceEntry_->name = "raceEntry";
     raceEntry_->x = R - 0.8 * shownWidth(*raceEntry_->default_);
     raceEntry_->y = Ceiling + 0.8 * shownHeight(*raceEntry_->default_);
-    const std::optional<nlohmann::json> cars =
-        saveData->load("car_list.data", nlohmann::json::array());
+    const std::optional<nlohmann::json> cars = loadCarList();
     raceEntry_->isVisible = cars && cars->is_array() && !cars->empty();
 
     caution_ = button("cover_parent", "cover_parent", 0.8, 1.6, [this] {

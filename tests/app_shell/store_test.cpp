@@ -13,9 +13,13 @@
 
 #include "engine/files/folders.h"
 #include "engine/runtime/runtime.h"
+#include "game/globals.h"
+#include "game/scene/data/car_files.h"
+#include "game/scene/data/car_list.h"
 #include "game/scene/data/data_manager.h"
 #include "game/scene/data/leftover_saves.h"
 #include "game/scene/data/use_info.h"
+#include "tests/support/ordinary_user.h"
 
 namespace fs = std::filesystem;
 
@@ -176,34 +180,6 @@ TEST_F(StoreTest, FileOfTheWrongKindIsKeptAsideAndTheDefaultTakesItsPlace) {
   EXPECT_EQ(store.load("y.data"), (nlohmann::json{{"a", 1}}));
 }
 
-namespace {
-
-// Runs `check` with the rights of an ordinary user, also when the tests run as root (who reads
-// every file): in a child process that gives up root first. The check's result is the child's.
-bool asOrdinaryUser(const fs::path& folder, const std::function<bool()>& check) {
-  if (::geteuid() != 0) return check();
-  const uid_t nobody = 65534;
-  std::error_code ec;
-  for (const auto& e : fs::recursive_directory_iterator(folder)) {
-    if (::chown(e.path().c_str(), nobody, nobody) != 0) return false;
-  }
-  if (::chown(folder.c_str(), nobody, nobody) != 0) return false;
-  std::fflush(nullptr);
-  pid_t child = ::fork();
-  if (child < 0) return false;
-  if (child == 0) {
-    const bool dropped =
-        ::setgroups(0, nullptr) == 0 && ::setgid(nobody) == 0 && ::setuid(nobody) == 0;
-    ::_exit(dropped ? (check() ? 0 : 1) : 2);
-  }
-  int status = 0;
-  if (::waitpid(child, &status, 0) != child) return false;
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 2) << "could not give up root";
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-}  // namespace
-
 TEST_F(StoreTest, UnreadableFileIsNeverReplaced) {
   write("car_list.data", "[{\"id\":1}]");
   fs::permissions(dir / "car_list.data", fs::perms::none);
@@ -270,4 +246,216 @@ TEST_F(StoreTest, OnlyTheStoresOwnOldTemporariesAreRemovedAtStart) {
   out.clear();
   EXPECT_EQ(removeLeftoverSaves(now), 0);
   EXPECT_EQ(out, "");
+}
+
+namespace {
+
+std::string nested(int levels, const std::string& inner = "1") {
+  return std::string(levels, '[') + inner + std::string(levels, ']');
+}
+
+std::string record(long t) {
+  const std::string id = std::to_string(t);
+  return R"({"train":{"name":"train_)" + id + R"(","GridShapesFile":"trainShape_)" + id +
+         R"("},"head":{"saveName":"head_)" + id + R"("}})";
+}
+
+// The store as the game's screens reach it, for the readers that go through the globals.
+class CarListTest : public StoreTest {
+ protected:
+  void SetUp() override {
+    StoreTest::SetUp();
+    saveData = &store;
+  }
+  void TearDown() override {
+    saveData = nullptr;
+    StoreTest::TearDown();
+  }
+  size_t linesWith(const std::string& part) const {
+    size_t n = 0;
+    for (size_t at = out.find(part); at != std::string::npos; at = out.find(part, at + 1)) ++n;
+    return n;
+  }
+};
+
+}  // namespace
+
+TEST_F(StoreTest, EveryReaderSetsAsideAFileNestedTooDeepAndEverySaveAfterwardsWorks) {
+  struct Case {
+    const char* name;
+    std::string text;
+    nlohmann::json def;
+  };
+  const Case cases[] = {
+      {"use.data", R"({"isMusic":false,"coursePage":2,"saveCount":0,"x":)" + nested(100000) + "}",
+       defaultUseInfo()},
+      {"level_stars.data", nested(100000), nlohmann::json::array()},
+      {"trainShape_5", R"({"head":{"shapeMsg":{"params":)" + nested(70) + "}}}", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write(c.name, c.text);
+    out.clear();
+    const std::optional<nlohmann::json> def =
+        c.def.is_null() ? std::nullopt : std::optional<nlohmann::json>(c.def);
+    const std::optional<nlohmann::json> v = store.load(c.name, def);
+    EXPECT_EQ(v, def);
+    EXPECT_NE(
+        out.find(std::string("Could not read ") + c.name + "; kept it as " + c.name + ".damaged"),
+        std::string::npos)
+        << out;
+    EXPECT_EQ(read(std::string(c.name) + ".damaged"), c.text);
+    EXPECT_TRUE(store.save(c.name, v.value_or(nlohmann::json::object())));
+  }
+  // Sixty-four levels are the game's; a value deeper than that is never written.
+  write("deep.data", nested(kMaxStoredNesting));
+  EXPECT_TRUE(store.load("deep.data").has_value());
+  nlohmann::json deep = 1;
+  for (int i = 0; i <= kMaxStoredNesting; ++i) deep = nlohmann::json::array({deep});
+  out.clear();
+  EXPECT_FALSE(store.save("deeper.data", deep));
+  EXPECT_EQ(out, "Could not save deeper.data: it nests deeper than 64 levels\n");
+  EXPECT_FALSE(fs::exists(dir / "deeper.data"));
+}
+
+TEST_F(CarListTest, ADamagedListKeepsEveryCompleteRecordAndSaysWhichWereLeftOut) {
+  const std::string a = record(1), b = record(2), c = record(3);
+  struct Case {
+    const char* what;
+    std::string text;
+    std::vector<std::string> kept;  // records, in order
+    std::vector<std::string> lines;
+  };
+  const std::string readFail = "car_list.data: car 2 could not be read; left out";
+  const Case cases[] = {
+      {"a number too large", "[" + a + R"(,{"x":1e400},)" + c + "]", {a, c}, {readFail}},
+      {"NaN", "[" + a + R"(,{"train":{"name":NaN}},)" + c + "]", {a, c}, {readFail}},
+      {"Infinity", "[" + a + R"(,{"x":-Infinity},)" + c + "]", {a, c}, {readFail}},
+      {"invalid UTF-8", "[" + a + ",{\"x\":\"\xff\xfe\"}," + c + "]", {a, c}, {readFail}},
+      {"a record too deep",
+       "[" + a + R"(,{"x":)" + nested(80) + "}," + c + "]",
+       {a, c},
+       {readFail}},
+      {"a number for a record",
+       "[" + a + ",7," + c + ",[}]",
+       {a, c},
+       {readFail, "car_list.data: car 4 could not be read; left out"}},
+      {"cut off in a record",
+       "[" + a + "," + b + "," + c.substr(0, 20),
+       {a, b},
+       {"car_list.data: car 3 is cut off; left out"}},
+      {"cut off after a comma", "[" + a + "," + b + ",", {a, b}, {}},
+      {"brackets inside a name",
+       "[" + a + R"(,{"n":"]}{,[\""},)" + c + ",1e999]",
+       {a, R"({"n":"]}{,[\""})", c},
+       {"car_list.data: car 4 could not be read; left out"}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    for (const char* f : {"car_list.data", "car_list.data.damaged"}) fs::remove(dir / f);
+    write("car_list.data", k.text);
+    out.clear();
+    const std::optional<nlohmann::json> list = loadCarList();
+    nlohmann::json want = nlohmann::json::array();
+    for (const std::string& r : k.kept) want.push_back(nlohmann::json::parse(r));
+    ASSERT_TRUE(list.has_value());
+    EXPECT_EQ(*list, want);
+    EXPECT_EQ(nlohmann::json::parse(read("car_list.data")), want);
+    EXPECT_EQ(read("car_list.data.damaged"), k.text);
+    EXPECT_EQ(linesWith("car_list.data: car "), k.lines.size()) << out;
+    for (const std::string& l : k.lines) EXPECT_NE(out.find(l + "\n"), std::string::npos) << out;
+    EXPECT_EQ(linesWith("kept it as car_list.data.damaged"), 1u) << out;
+  }
+  // What is not a list at all keeps nothing: the whole file is set aside as before.
+  write("car_list.data", R"({"train": 1e400})");
+  fs::remove(dir / "car_list.data.damaged");
+  EXPECT_EQ(loadCarList(), nlohmann::json::array());
+  EXPECT_EQ(read("car_list.data.damaged"), R"({"train": 1e400})");
+}
+
+TEST_F(CarListTest, CopiesOfOneRecordAreMergedOnceWithOneLine) {
+  write("car_list.data", "[" + record(1) + "," + record(2) + "," + record(1) + "," + record(1) +
+                             "," + record(2) + "]");
+  out.clear();
+  const nlohmann::json want = nlohmann::json::parse("[" + record(1) + "," + record(2) + "]");
+  EXPECT_EQ(loadCarList(), want);
+  EXPECT_EQ(linesWith("car_list.data: 3 copies of a car merged into the first"), 1u) << out;
+  EXPECT_EQ(nlohmann::json::parse(read("car_list.data")), want);
+  out.clear();
+  EXPECT_EQ(loadCarList(), want);
+  EXPECT_EQ(linesWith("merged"), 0u);
+}
+
+TEST(CarFiles, ADeleteTakesOnlyTheFilesNoRemainingRecordNames) {
+  const nlohmann::json one = nlohmann::json::parse(record(1));
+  nlohmann::json sharesPictures = nlohmann::json::parse(record(2));
+  sharesPictures["train"]["name"] = "train_1";
+  const std::vector<std::string> all = {"train_1.png", "train_1_s.png", "head_1.png",
+                                        "trainShape_1"};
+  EXPECT_EQ(filesNamedOnlyBy(one, nlohmann::json::array()), all);
+  EXPECT_EQ(filesNamedOnlyBy(one, nlohmann::json::array({one})), std::vector<std::string>{});
+  EXPECT_EQ(filesNamedOnlyBy(one, nlohmann::json::array({sharesPictures, 5, "x"})),
+            (std::vector<std::string>{"head_1.png", "trainShape_1"}));
+}
+
+TEST_F(StoreTest, OnlyOldCarFilesNoRecordNamesAreRemovedAtStart) {
+  const std::time_t now = std::time(nullptr);
+  write("car_list.data", "[" + record(1) + "]");
+  write("car_list.data.damaged.2", "[" + record(20) + ",{\"x\":1e400}]");
+  fs::create_directory(dir / "outside");
+  write("outside/kept.png", "x");
+  struct Case {
+    const char* name;
+    const char* kind;  // "file", "link" (to a file outside), "folder"
+    std::time_t age;   // seconds before now it was last written
+    bool removed;
+  };
+  const Case cases[] = {
+      {"train_1.png", "file", 7200, false},  // car 1's
+      {"train_1_s.png", "file", 7200, false},
+      {"head_1.png", "file", 7200, false},
+      {"trainShape_1", "file", 7200, false},
+      {"train_9.png", "file", 7200, true},  // an interrupted save's
+      {"train_9_s.png", "file", 7200, true},
+      {"head_9.png", "file", 3700, true},
+      {"trainShape_9", "file", 7200, true},
+      {"trainShape_11", "file", 7200, true},  // "train_1" is not its owner
+      {"head_10.png", "file", 600, false},    // a save under way in another game
+      {"head_12.png", "file", -7200, false},  // written "later" than now: age unknown
+      {"train_20.png", "file", 7200, false},  // named by a set-aside copy of the list
+      {"head_13.png", "link", 7200, false},
+      {"train_14.png", "folder", 7200, false},
+      {"train_x.png", "file", 7200, false},
+      {"train_15_t.png", "file", 7200, false},
+      {"drawing.png", "file", 7200, false},
+      {"trainShape_16.tmp", "file", 30, false},
+  };
+  for (const Case& c : cases) {
+    const fs::path p = dir / c.name;
+    const std::string kind = c.kind;
+    if (kind == "file") write(c.name, "{}");
+    if (kind == "link") fs::create_symlink(dir / "outside" / "kept.png", p);
+    if (kind == "folder") fs::create_directory(p);
+    const timespec times[2] = {{now - c.age, 0}, {now - c.age, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << c.name;
+  }
+  out.clear();
+  EXPECT_EQ(removeUnlistedCarFiles(now), 5);
+  EXPECT_EQ(out, "Removed 5 car files that no saved car names, left by an interrupted save\n");
+  for (const Case& c : cases) {
+    EXPECT_EQ(fs::exists(fs::symlink_status(dir / c.name)), !c.removed) << c.name;
+  }
+  EXPECT_EQ(read("outside/kept.png"), "x");
+
+  // A list that does not read whole removes nothing: its cars may be among the files.
+  write("train_30.png", "x");
+  const timespec old[2] = {{now - 7200, 0}, {now - 7200, 0}};
+  ::utimensat(AT_FDCWD, (dir / "train_30.png").c_str(), old, 0);
+  for (const std::string& bad : {"[" + record(1) + ",", std::string("{}")}) {
+    write("car_list.data", bad);
+    EXPECT_EQ(removeUnlistedCarFiles(now), 0) << bad;
+  }
+  fs::remove(dir / "car_list.data");
+  EXPECT_EQ(removeUnlistedCarFiles(now), 0);
+  EXPECT_TRUE(fs::exists(dir / "train_30.png"));
 }

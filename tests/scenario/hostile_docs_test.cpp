@@ -17,6 +17,7 @@
 #include "game/startup.h"
 #include "menu_fixture.h"
 #include "scenario.h"
+#include "tests/support/ordinary_user.h"
 
 namespace fs = std::filesystem;
 
@@ -203,19 +204,24 @@ TEST(HostileDocs, AnEnormousCarListIsNotReadWholeNorReplacedByTheNextSave) {
 }
 
 TEST(HostileDocs, AFileTheGameCannotReadIsLeftAsItIs) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
-  Scenario::Options o = smallScreen();
-  addCars(o.files, 1, kT0);
-  o.startup = [] {
-    const fs::path list = fs::path(eng::folderPath(eng::Folder::Documents)) / "car_list.data";
-    fs::permissions(list, fs::perms::none);
-    startGame();
-  };
-  Scenario game(o);
-  ASSERT_TRUE(game.waitForScene("scene.home"));
-  EXPECT_TRUE(game.printed("Could not open car_list.data"));
-  game.finish();
-  const fs::path list = fs::path(game.docs()) / "car_list.data";
-  fs::permissions(list, fs::perms::owner_read | fs::perms::owner_write);
-  EXPECT_EQ(nlohmann::json::parse(bytesOf(list)), nlohmann::json::array({carRecord(kT0)}));
+  // Root reads every file: the game runs as an ordinary user, who owns the folder it makes.
+  EXPECT_TRUE(asOrdinaryUser({}, [] {
+    Scenario::Options o = smallScreen();
+    addCars(o.files, 1, kT0);
+    o.startup = [] {
+      const fs::path list = fs::path(eng::folderPath(eng::Folder::Documents)) / "car_list.data";
+      fs::permissions(list, fs::perms::none);
+      startGame();
+    };
+    Scenario game(o);
+    EXPECT_TRUE(game.waitForScene("scene.home"));
+    EXPECT_TRUE(game.printed("Could not open car_list.data"));
+    game.finish();
+    const fs::path list = fs::path(game.docs()) / "car_list.data";
+    std::error_code ec;
+    EXPECT_FALSE(fs::exists(fs::path(game.docs()) / "car_list.data.damaged", ec));
+    fs::permissions(list, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(nlohmann::json::parse(bytesOf(list)), nlohmann::json::array({carRecord(kT0)}));
+    return true;
+  }));
 }

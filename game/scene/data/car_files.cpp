@@ -2,11 +2,14 @@
 // so only the exact forms the designer writes are used as file names.
 #include "game/scene/data/car_files.h"
 
+#include <set>
+
 #include "engine/files/folders.h"
 #include "engine/files/plain_file.h"
 #include "engine/media/picture.h"
 #include "engine/runtime/runtime.h"
 #include "game/globals.h"
+#include "game/scene/data/car_list.h"
 #include "game/scene/data/data_manager.h"
 
 bool isPlainCarName(const std::string& name, const std::string& prefix) {
@@ -43,10 +46,24 @@ CarFiles carFilesOf(const nlohmann::json& record) {
   return f;
 }
 
+std::vector<std::string> filesNamedOnlyBy(const nlohmann::json& record,
+                                          const nlohmann::json& others) {
+  std::set<std::string> named;
+  if (others.is_array()) {
+    for (const nlohmann::json& other : others) {
+      for (std::string& f : carFilesOf(other).files()) named.insert(std::move(f));
+    }
+  }
+  std::vector<std::string> out;
+  for (std::string& f : carFilesOf(record).files()) {
+    if (!named.count(f)) out.push_back(std::move(f));
+  }
+  return out;
+}
+
 std::optional<StoredCar> readStoredCar(int trainID) {
   if (!saveData) return std::nullopt;
-  const nlohmann::json list =
-      saveData->load("car_list.data", nlohmann::json::array()).value_or(nlohmann::json::array());
+  const nlohmann::json list = loadCarList().value_or(nlohmann::json::array());
   if (!list.is_array() || trainID < 1 || static_cast<size_t>(trainID) > list.size() ||
       !list[trainID - 1].is_object())
     return std::nullopt;

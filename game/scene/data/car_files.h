@@ -19,6 +19,10 @@ struct CarFiles {
   std::vector<std::string> files() const;
 };
 CarFiles carFilesOf(const nlohmann::json& record);
+// The files of `record` that no record of the list `others` names: all that deleting it may
+// take away, so a car sharing its files with another never loses them.
+std::vector<std::string> filesNamedOnlyBy(const nlohmann::json& record,
+                                          const nlohmann::json& others);
 
 // Car number `trainID` (from 1, oldest first) of the stored list and its shape file read afresh,
 // as the driving scene builds a car: nullopt when there is no such car. `shape` is null when the

@@ -9,6 +9,7 @@
 #include "engine/files/plain_file.h"
 #include "engine/runtime/runtime.h"
 #include "game/globals.h"
+#include "game/scene/data/car_list.h"
 #include "game/scene/data/data_manager.h"
 
 std::vector<std::string> CarNames::files() const {
@@ -111,11 +112,11 @@ std::optional<int> storeCar(const CarNames& names, const CarPictures& pictures,
   if (!saveData->save(names.shape, shape)) return undo(names.shape);
   written.push_back(names.shape);
 
-  std::optional<nlohmann::json> list = saveData->load("car_list.data", nlohmann::json::array());
+  std::optional<nlohmann::json> list = loadCarList();
   if (!list || !list->is_array()) return undo("car_list.data");
   list->push_back(record);
   if (!saveData->save("car_list.data", *list)) return undo("car_list.data");
-  std::optional<nlohmann::json> reread = saveData->load("car_list.data", nlohmann::json::array());
+  std::optional<nlohmann::json> reread = loadCarList();
   TrainList = reread && reread->is_array() ? *reread : *list;
   return static_cast<int>(TrainList.size());
 }

@@ -13,26 +13,52 @@
 
 namespace {
 
-// Far more than a thousand cars' list or the largest shape file; a bigger file is not the game's.
-constexpr size_t kMaxStoreBytes = size_t(8) << 20;
 // Set-aside copies of one file the store keeps before it leaves a damaged file in place.
 constexpr int kMaxAsideCopies = 100;
 
 // A member without a value is left out of its object, so a reader sees it absent, not null.
-nlohmann::json withoutAbsentMembers(const nlohmann::json& v) {
-  if (v.is_object()) {
-    nlohmann::json out = nlohmann::json::object();
-    for (auto it = v.begin(); it != v.end(); ++it) {
-      if (!it.value().is_null()) out[it.key()] = withoutAbsentMembers(it.value());
+// False, and `out` unfinished, when the value nests deeper than any stored value may.
+bool withoutAbsentMembers(const nlohmann::json& v, nlohmann::json& out, int depth = 1) {
+  if (!v.is_structured()) {
+    out = v;
+    return true;
+  }
+  if (depth > kMaxStoredNesting) return false;
+  out = v.is_object() ? nlohmann::json::object() : nlohmann::json::array();
+  for (auto it = v.begin(); it != v.end(); ++it) {
+    if (v.is_object() && it.value().is_null()) continue;
+    nlohmann::json part;
+    if (!withoutAbsentMembers(it.value(), part, depth + 1)) return false;
+    if (v.is_object()) {
+      out[it.key()] = std::move(part);
+    } else {
+      out.push_back(std::move(part));
     }
-    return out;
   }
-  if (v.is_array()) {
-    nlohmann::json out = nlohmann::json::array();
-    for (const auto& e : v) out.push_back(withoutAbsentMembers(e));
-    return out;
+  return true;
+}
+
+// Looks at the text alone, so no deep value is ever built: brackets outside strings.
+bool nestsDeeperThan(const std::string& text, int limit) {
+  int depth = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return true;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
   }
-  return v;
+  return false;
 }
 
 // The rename itself must reach the disk too, or a power cut could bring the old file back.
@@ -88,6 +114,13 @@ const char* kindName(const nlohmann::json& v) {
 
 }  // namespace
 
+std::optional<nlohmann::json> decodeStored(const std::string& text) {
+  if (nestsDeeperThan(text, kMaxStoredNesting)) return std::nullopt;
+  nlohmann::json value = nlohmann::json::parse(text, nullptr, false);
+  if (value.is_discarded()) return std::nullopt;
+  return value;
+}
+
 bool SaveData::doesFileExist(const std::string& name, eng::Folder folder) {
   std::string none;
   if (eng::readPlainFileStart(eng::pathFor(name, folder), 0, none) == eng::ReadStatus::Ok) {
@@ -99,8 +132,13 @@ bool SaveData::doesFileExist(const std::string& name, eng::Folder folder) {
 }
 
 bool SaveData::save(const std::string& name, const nlohmann::json& value) {
-  return writeDurably(eng::pathFor(name, eng::Folder::Documents),
-                      withoutAbsentMembers(value).dump(), kMaxStoreBytes);
+  nlohmann::json stored;
+  if (!withoutAbsentMembers(value, stored)) {
+    eng::print("Could not save " + name + ": it nests deeper than " +
+               std::to_string(kMaxStoredNesting) + " levels");
+    return false;
+  }
+  return writeDurably(eng::pathFor(name, eng::Folder::Documents), stored.dump(), kMaxStoreBytes);
 }
 
 bool SaveData::saveBytes(const std::string& name, const std::string& bytes) {
@@ -125,7 +163,8 @@ std::string SaveData::keepAside(const std::string& name) {
 }
 
 std::optional<nlohmann::json> SaveData::load(const std::string& name,
-                                             const std::optional<nlohmann::json>& def) {
+                                             const std::optional<nlohmann::json>& def,
+                                             const Mend& mend) {
   const std::string path = eng::pathFor(name, eng::Folder::Documents);
   if (doesFileExist(name, eng::Folder::Documents)) {
     std::string text, why;
@@ -135,14 +174,19 @@ std::optional<nlohmann::json> SaveData::load(const std::string& name,
       eng::print("Could not read " + name + ": " + why + "; left it in place untouched");
       return def;
     }
-    nlohmann::json value = nlohmann::json::parse(text, nullptr, false);
-    if (value.is_discarded()) {
+    const std::optional<nlohmann::json> decoded = decodeStored(text);
+    static const nlohmann::json kNoValue;
+    const nlohmann::json& value = decoded ? *decoded : kNoValue;
+    if (!decoded) {
       const std::string aside = keepAside(name);
       if (aside.empty()) {
         eng::print("Could not read " + name + "; left it in place untouched");
         return def;
       }
       eng::print("Could not read " + name + "; kept it as " + aside);
+      if (std::optional<nlohmann::json> kept = mend ? mend(text) : std::nullopt;
+          kept && (!def || sameKind(*kept, *def)) && save(name, *kept))
+        return kept;
     } else if (def && !sameKind(value, *def)) {
       // Another kind of value than the reader keeps there would break every screen that reads it.
       const std::string holds = name + " holds no " + kindName(*def);
