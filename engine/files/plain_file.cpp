@@ -154,4 +154,31 @@ bool renameIfFree(const std::string& from, const std::string& to) {
   return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
+bool writeNewFile(const std::string& fullPath, const std::string& bytes) {
+  if (fileKindAt(fullPath) != FileKind::Missing) return false;
+  const size_t slash = fullPath.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "" : fullPath.substr(0, slash + 1);
+  const std::string base = "." + fullPath.substr(folder.size()) + ".part";
+  // Whatever already holds a temporary's name (a link planted there, a crashed write) is passed by.
+  int fd = -1;
+  std::string part;
+  for (int n = 1; n <= 100 && fd < 0; ++n) {
+    part = folder + base + (n == 1 ? "" : "." + std::to_string(n));
+    fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0 && errno != EEXIST) return false;
+  }
+  if (fd < 0) return false;
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (w <= 0) break;
+    done += static_cast<size_t>(w);
+  }
+  bool ok = done == bytes.size() && ::fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  if (ok && renameIfFree(part, fullPath)) return true;
+  ::unlink(part.c_str());
+  return false;
+}
+
 }  // namespace eng

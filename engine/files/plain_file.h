@@ -35,4 +35,9 @@ bool removePlainFile(const std::string& fullPath, size_t maxBytes);
 // link, a folder) is never replaced. False when something is there or the move failed.
 bool renameIfFree(const std::string& from, const std::string& to);
 
+// Writes `bytes` as a new file at `fullPath` that nothing held before: through a temporary beside
+// it made afresh (never a link or a file already there), moved to its name only while nothing is
+// at that name. False, with nothing left behind, when the name is taken or the write fails.
+bool writeNewFile(const std::string& fullPath, const std::string& bytes);
+
 }  // namespace eng

@@ -1,15 +1,31 @@
 // The picture is written beside its final name and renamed when complete, so a full disk or a
-// crash never leaves half a picture in the child's photos.
+// crash never leaves half a picture in the child's photos; no name that something else already
+// holds (a link above all) is ever written through or replaced.
 #include "game/scene/helper/photo_export.h"
 
 #include <ctime>
 #include <filesystem>
 
-#include "engine/media/picture.h"
+#include "engine/files/plain_file.h"
 #include "engine/render/capture.h"
 #include "engine/runtime/runtime.h"
+#include "game/scene/helper/car_pictures.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// Names a second's photos may take before the folder is taken to be full of something else.
+constexpr int kNamesPerSecond = 1000;
+
+PhotoResult refused(const fs::path& dir) {
+  eng::print("Photo not saved: the folder refused it: " + dir.string());
+  PhotoResult r;
+  r.message = "The photo folder refused the picture";
+  return r;
+}
+
+}  // namespace
 
 PhotoResult exportPhoto(eng::DisplayObject& o) {
   PhotoResult r;
@@ -26,30 +42,26 @@ PhotoResult exportPhoto(eng::DisplayObject& o) {
     r.message = "Nothing to save";
     return r;
   }
+  const std::string png = encodePNG(*px);
+  if (png.empty()) return refused(dir);
   std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H-%M-%S", &local);
-  fs::path file = dir / ("Grumbcar " + std::string(stamp) + ".png");
-  for (int n = 2; fs::exists(file, ec); ++n)
-    file = dir / ("Grumbcar " + std::string(stamp) + " " + std::to_string(n) + ".png");
-  const fs::path part = dir / ("." + file.filename().string() + ".part");
-  if (!eng::savePixelsPNG(*px, part.string())) {
-    fs::remove(part, ec);
-    eng::print("Photo not saved: the folder refused it: " + dir.string());
-    r.message = "The photo folder refused the picture";
-    return r;
+  for (int n = 1; n <= kNamesPerSecond; ++n) {
+    const fs::path file =
+        dir / ("Grumbcar " + std::string(stamp) + (n == 1 ? "" : " " + std::to_string(n)) + ".png");
+    // A name held by anything, a link that leads nowhere included, belongs to someone else.
+    if (eng::fileKindAt(file.string()) != eng::FileKind::Missing) continue;
+    if (eng::writeNewFile(file.string(), png)) {
+      eng::photoAdded(file.string());
+      r.saved = true;
+      r.file = file.string();
+      return r;
+    }
+    // Taken between the look and the move: the next name. Anything else: the folder refuses.
+    if (eng::fileKindAt(file.string()) == eng::FileKind::Missing) break;
   }
-  fs::rename(part, file, ec);
-  if (ec) {
-    fs::remove(part, ec);
-    eng::print("Photo not saved: the folder refused it: " + dir.string());
-    r.message = "The photo folder refused the picture";
-    return r;
-  }
-  eng::photoAdded(file.string());
-  r.saved = true;
-  r.file = file.string();
-  return r;
+  return refused(dir);
 }

@@ -12,6 +12,7 @@
 #include "engine/runtime/transition.h"
 #include "game/globals.h"
 #include "game/scene/data/car_files.h"
+#include "game/scene/data/car_list.h"
 #include "game/scene/data/data_manager.h"
 #include "game/scene/helper/menu_parts.h"
 
@@ -29,7 +30,8 @@ CellDescriptor describe(int id, const nlohmann::json& record) {
   d.filled = true;
   const CarFiles f = carFilesOf(record);
   if (f.unsafe) eng::print("Gallery: car record with names that are not plain names, left alone");
-  if (!f.complete || f.unsafe || !documentPicture(*f.train + "_s.png", "Gallery")) {
+  d.drivable = f.complete && !f.unsafe;
+  if (!d.drivable || !documentPicture(*f.train + "_s.png", "Gallery")) {
     d.damaged = true;
     return d;
   }
@@ -63,8 +65,7 @@ void GalleryView::build(eng::Group& into) {
   selectGroup->name = "gallery_strip";
   thumbScale_ = thumbnailScale(eng::metrics().imageSuffix);
 
-  std::optional<nlohmann::json> stored =
-      saveData ? saveData->load("car_list.data", nlohmann::json::array()) : std::nullopt;
+  std::optional<nlohmann::json> stored = loadCarList();
   const nlohmann::json list = stored && stored->is_array() ? *stored : nlohmann::json::array();
   cars_ = nlohmann::json::array();
   for (auto it = list.rbegin(); it != list.rend(); ++it) cars_.push_back(*it);
@@ -262,9 +263,8 @@ void GalleryView::setChildrenTouchable(bool ignore) {
 void GalleryView::itemReleased(int id) {
   if (isShowDelete || isShowCamera || id < 1 || id > places_) return;
   const CellDescriptor& d = desc_[id];
-  if (!d.filled || d.damaged) return;
-  std::optional<nlohmann::json> stored =
-      saveData ? saveData->load("car_list.data", nlohmann::json::array()) : std::nullopt;
+  if (!d.filled || !d.drivable) return;
+  std::optional<nlohmann::json> stored = loadCarList();
   const int n = stored && stored->is_array() ? static_cast<int>(stored->size()) : 0;
   if (n - id + 1 < 1) return;
   if (drive) drive(n - id + 1);
@@ -281,7 +281,7 @@ void GalleryView::deleteCar(int k) {
   if (k < 1 || k > n_) return;
   const int c = currentPage;
   removeCell(k);
-  const CarFiles files = carFilesOf(cars_[k - 1]);
+  const nlohmann::json deleted = cars_[k - 1];
   cars_.erase(cars_.begin() + (k - 1));
   store();
 
@@ -363,7 +363,7 @@ void GalleryView::deleteCar(int k) {
     applyModes();
   }
 
-  const std::vector<std::string> doomed = files.files();
+  const std::vector<std::string> doomed = filesNamedOnlyBy(deleted, cars_);
   // The files go even when the gallery is left within the delay.
   eng::ownedByRun([&] {
     eng::performWithDelay(200, [doomed](const eng::TimerEvent&) {

@@ -16,9 +16,10 @@
 
 struct CellDescriptor {
   int id = 0;
-  std::string name;      // thumbnail file name; empty for an empty place or a damaged car
-  bool filled = false;   // a car is here (perhaps a damaged one)
-  bool damaged = false;  // its record or pictures are not usable: shown as a placeholder
+  std::string name;       // thumbnail file name; empty for an empty place or a damaged car
+  bool filled = false;    // a car is here (perhaps a damaged one)
+  bool damaged = false;   // its record or pictures are not usable: shown as a placeholder
+  bool drivable = false;  // its names are the designer's own: a tap drives it, pictures or not
 };
 
 struct GalleryCell {
