@@ -171,6 +171,35 @@ void BM_CarAssembly(benchmark::State& state) {
 }
 BENCHMARK(BM_CarAssembly)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond);
 
+// A shape file within the store's size cap that holds one cell N times: building the car must
+// stay linear in the cells stored, however few of them the paint grid could hold.
+void BM_CarAssemblyFromOneCellRepeated(benchmark::State& state) {
+  world();
+  eng::physics::start();
+  json rec = bench::carRecord(), shape = design(0);
+  json params = json::array();
+  const json one = {{"shape", {0, 10, 0, 0, 10, 0, 10, 10}}, {"filter", {{"groupIndex", -1}}}};
+  for (int64_t i = 0; i < state.range(0); ++i) params.push_back(one);
+  shape["head"]["shapeMsg"]["params"] = params;
+  const eng::PrintSink previous = eng::setPrintSink([](const std::string&) {});  // a line a car
+  for (auto _ : state) {
+    CreateCar car;
+    car.create(rec, shape, 0, -68);
+    state.PauseTiming();
+    car.destroyTrain();
+    car.group->removeSelf();
+    state.ResumeTiming();
+  }
+  state.SetComplexityN(state.range(0));
+  eng::setPrintSink(previous);
+  eng::physics::stop();
+}
+BENCHMARK(BM_CarAssemblyFromOneCellRepeated)
+    ->RangeMultiplier(8)
+    ->Range(512, 262144)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

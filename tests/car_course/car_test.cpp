@@ -2,6 +2,7 @@
 // and damaged designs still give a car that drives and never stop the physics world.
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/display/sprite.h"
@@ -515,6 +516,65 @@ TEST_F(Car, OddShapesNeverStopThePhysicsWorld) {
   EXPECT_GE(body(car.head).fixtureCount(), 2);
   EXPECT_EQ(car.pasterList.size(), 6u);
   EXPECT_TRUE(drives(car, 120));
+}
+
+TEST_F(Car, ABodyNeverHasMoreCellsThanThePaintGridHolds) {
+  // Every cell of the 46 x 27 grid over the 460 x 270 canvas, top-left corners in designer units.
+  json grid = json::array();
+  for (int x = -230; x < 230; x += 10)
+    for (int y = -135; y < 135; y += 10) grid.push_back(cell(x, y));
+  ASSERT_EQ(grid.size(), 1242u);
+  json copies = json::array(), twice = grid, outside = json::array(), mixed = json::array();
+  for (int i = 0; i < 32000; ++i) copies.push_back(cell(0, 0));
+  for (const json& c : grid) twice.push_back(c);
+  for (const json& c : {cell(230, 0), cell(-240, 0), cell(0, 130), cell(0, -145), cell(1e6, 0)})
+    outside.push_back(c);
+  mixed.push_back(cell(0, 0));
+  for (const json& c : outside) mixed.push_back(c);
+  mixed.push_back(cell(0, 0));
+  mixed.push_back(cell(10, 0));
+  struct Case {
+    const char* what;
+    json params;
+    size_t kept;
+  };
+  const Case cases[] = {
+      {"one cell 32000 times", copies, 1},
+      {"every grid cell", grid, 1242},
+      {"every grid cell twice", twice, 1242},
+      {"only cells beyond the canvas", outside, 0},
+      {"copies and cells beyond among good ones", mixed, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    json params = c.params;
+    std::vector<BodyCell> read = readBodyCells(params, 0, 0, nullptr);
+    int dropped = -1;
+    const eng::Box area{-57.5, -33.75, 57.5, 33.75};  // the canvas at a quarter of its size
+    const std::vector<BodyCell> kept = cellsOnPaintGrid(read, area, 1242, &dropped);
+    EXPECT_EQ(kept.size(), c.kept);
+    EXPECT_EQ(dropped, static_cast<int>(c.params.size() - c.kept));
+
+    json shape = knownShape();
+    shape["head"]["shapeMsg"]["params"] = c.params;
+    std::vector<std::string> printed;
+    eng::PrintSink previous =
+        eng::setPrintSink([&](const std::string& l) { printed.push_back(l); });
+    car.create(record(), shape, 0, -68);
+    eng::setPrintSink(previous);
+    const std::string line = "Car: " + std::to_string(c.params.size() - c.kept) +
+                             " body cells of head_1 repeat or lie outside the paint grid and are "
+                             "left out";
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), line), c.kept == c.params.size() ? 0 : 1);
+    EXPECT_TRUE(drives(car, 30));
+    car.destroyTrain();
+  }
+  // The cap counts cells kept: a grid's worth, then nothing more however many new ones follow.
+  json params = grid;
+  std::vector<BodyCell> read = readBodyCells(params, 0, 0, nullptr);
+  int dropped = 0;
+  EXPECT_EQ(cellsOnPaintGrid(read, {-57.5, -33.75, 57.5, 33.75}, 100, &dropped).size(), 100u);
+  EXPECT_EQ(dropped, 1142);
 }
 
 }  // namespace

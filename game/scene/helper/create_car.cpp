@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 #include <tuple>
 
 #include "engine/display/sprite.h"   // Required for: eng::Sprite (animated stickers)
@@ -332,6 +333,22 @@ std::vector<Run> boxRuns(std::vector<BodyCell> cells, std::vector<BodyCell>& oth
   return runs;
 }
 
+// A shape file is outside data: no more body cells than the designer's grid could have painted.
+std::vector<BodyCell> paintGridCells(std::vector<BodyCell> cells, const GameState& tune,
+                                     const json& body, const std::string& saveName) {
+  const double w = tune.canvasSize.width, h = tune.canvasSize.height;
+  const double ox = number(body, "offsetX", 0), oy = number(body, "offsetY", 0);
+  const double sc = CreateCar::sc;
+  const eng::Box area{sc * (-w / 2 - ox), sc * (-h / 2 - oy), sc * (w / 2 - ox), sc * (h / 2 - oy)};
+  const size_t gridCells = static_cast<size_t>(std::ceil(w / 10) * std::ceil(h / 10));
+  int dropped = 0;
+  cells = cellsOnPaintGrid(std::move(cells), area, gridCells, &dropped);
+  if (dropped > 0)
+    eng::print("Car: " + std::to_string(dropped) + " body cells of " + saveName +
+               " repeat or lie outside the paint grid and are left out");
+  return cells;
+}
+
 }  // namespace
 
 std::vector<BodyCell> readBodyCells(json& params, double offsetX, double offsetY, int* skipped) {
@@ -366,6 +383,23 @@ std::vector<BodyCell> readBodyCells(json& params, double offsetX, double offsetY
   }
   if (skipped) *skipped = bad;
   return cells;
+}
+
+std::vector<BodyCell> cellsOnPaintGrid(std::vector<BodyCell> cells, const eng::Box& area,
+                                       size_t gridCells, int* dropped) {
+  const double eps = 1e-6;
+  std::set<std::vector<double>> seen;
+  std::vector<BodyCell> kept;
+  for (BodyCell& c : cells) {
+    bool inside = kept.size() < gridCells;
+    for (size_t i = 0; inside && i + 1 < c.shape.size(); i += 2) {
+      inside = c.shape[i] >= area.xMin - eps && c.shape[i] <= area.xMax + eps &&
+               c.shape[i + 1] >= area.yMin - eps && c.shape[i + 1] <= area.yMax + eps;
+    }
+    if (inside && seen.insert(c.shape).second) kept.push_back(std::move(c));
+  }
+  if (dropped) *dropped = static_cast<int>(cells.size() - kept.size());
+  return kept;
 }
 
 std::vector<BodyCell> joinCells(std::vector<BodyCell> cells) {
@@ -446,6 +480,7 @@ eng::GroupPtr CreateCar::create(const json& record, json shape, double offsetX, 
     if (skipped > 0)
       eng::print("Car: " + std::to_string(skipped) + " body shapes of " +
                  text(headMsg, "saveName") + " are unusable and left out");
+    cells = paintGridCells(std::move(cells), tune, *body, text(headMsg, "saveName"));
     if (joinBodyCells) cells = bodyFixtureCells(std::move(cells));
   }
 

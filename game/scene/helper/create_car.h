@@ -64,6 +64,12 @@ struct BodyCell {
 };
 std::vector<BodyCell> readBodyCells(nlohmann::json& params, double offsetX, double offsetY,
                                     int* skipped);
+// The cells a paint grid of `canvas` (designer units, 10-unit cells) can hold, in stored order:
+// each lies within the canvas area (`area`, car units, as readBodyCells places it), a shape
+// repeated is kept once, and no more are kept than the grid has cells. The rest are counted in
+// `dropped`. Linear in the cells but for sorting them.
+std::vector<BodyCell> cellsOnPaintGrid(std::vector<BodyCell> cells, const eng::Box& area,
+                                       size_t gridCells, int* dropped);
 // Joins axis-aligned cells that touch along a row into one box, then boxes of equal span in
 // touching rows: the same area, so the same collisions and mass, with far fewer fixtures.
 std::vector<BodyCell> joinCells(std::vector<BodyCell> cells);
