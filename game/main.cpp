@@ -1,13 +1,17 @@
 // grumbcar: the game, its headless driver, and the level inspector for level makers.
+#include <SDL.h>  // Required for: the message box when the resources are missing
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "engine/files/folders.h"
+#include "engine/headless/headless.h"
 #include "engine/runtime/runtime.h"
 #include "game/levels/level_config.h"  // Required for: the road-piece images of a level type
 #include "game/norvale/helpers/level_inspector.h"
+#include "game/resources_check.h"
 #include "game/scene/data/parents_site.h"
 #include "game/scene/helper/window_size.h"
 #include "game/startup.h"
@@ -49,7 +53,7 @@ bool parseGameOptions(const std::vector<std::string>& rest, GameOptions& out, st
     const std::string& arg = rest[i];
     if (arg == "--inspect-level" || arg == "--folder" || arg == "--level-type" ||
         arg == "--parents-site") {
-      if (i + 1 >= rest.size()) {
+      if (i + 1 >= rest.size() || rest[i + 1].rfind("--", 0) == 0) {
         error = arg + " needs a value";
         return false;
       }
@@ -121,8 +125,29 @@ int main(int argc, char** argv) {
   }
   setWindowRequest(window);
   if (!eng::init(opts)) return 1;
+  if (const std::string missing = missingResources(); !missing.empty()) {
+    const std::string line = "the resources folder " + eng::folderPath(eng::Folder::Resource) +
+                             " does not hold the game's pictures, sounds and fonts (missing " +
+                             missing + "); name the right one with --resources DIR";
+    std::fprintf(stderr, "grumbcar: %s\n", line.c_str());
+    if (!opts.headless)
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Grumbcar cannot start", line.c_str(),
+                               nullptr);
+    eng::shutdown();
+    return 3;
+  }
   if (!game.parentsSite.empty()) setParentsSiteAddress(game.parentsSite);
   int status = eng::run(startGame);
+  // A run that --frames cut off before its script ended did not end by itself: it must not
+  // look like one that did.
+  if (const int line = eng::unfinishedScriptLine();
+      status == 0 && line > 0 && opts.maxFrames >= 0 &&
+      eng::frameNumber() >= static_cast<uint64_t>(opts.maxFrames)) {
+    std::fprintf(stderr,
+                 "grumbcar: --frames %ld ended the run at line %d of %s, before the script\n",
+                 opts.maxFrames, line, opts.scriptFile.c_str());
+    status = 4;
+  }
   eng::shutdown();
   return status;
 }

@@ -17,6 +17,10 @@ bool runScriptLines(const std::string& text, std::string& error, double limitMs 
 // texts and flags) and children; the root also holds the screen metrics and the scene's name.
 nlohmann::json dumpTree();
 
+// The line of the `--script` file the run has come to while it is still under way; 0 when there is
+// no script or it has ended. A run stopped by `--frames` tells by it that the script was cut short.
+int unfinishedScriptLine();
+
 // True while one scene is giving way to another.
 bool sceneChanging();
 

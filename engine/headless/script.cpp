@@ -190,6 +190,14 @@ bool runScriptLines(const std::string& text, std::string& error, double limitMs)
 
 bool sceneChanging() { return sceneTransitionActive(); }
 
+int unfinishedScriptLine() {
+  const Runtime& r = rt();
+  if (!r.script || scriptFinished()) return 0;
+  const ScriptDriver& d = *r.script;
+  if (d.next < d.steps.size()) return d.steps[d.next].line;
+  return d.steps.empty() ? 0 : d.steps.back().line;
+}
+
 void runScriptStep() {
   Runtime& r = rt();
   ScriptDriver& d = *r.script;

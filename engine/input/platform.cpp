@@ -7,6 +7,7 @@
 #include "engine/input/touch.h"
 #include "engine/runtime/internal.h"
 #include "engine/runtime/runtime.h"
+#include "engine/runtime/stop_signals.h"
 
 namespace eng {
 
@@ -42,6 +43,11 @@ static int freeFingerId(const std::map<SDL_FingerID, int>& fingers) {
 
 void pollPlatformEvents() {
   Runtime& r = rt();
+  // Stopped from outside: the game ends as on exit, and its status says it was stopped.
+  if (const int sig = takeStopSignal()) {
+    sendSystemEvent(SystemEvent::Exit);
+    requestExit(128 + sig);
+  }
   if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
   auto& fingers = r.fingers;
   if (!r.gamepadsOpened && !r.opts.headless) openGamepads();

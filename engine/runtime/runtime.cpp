@@ -4,11 +4,14 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 
 #include "engine/files/folders.h"
 #include "engine/headless/headless.h"
@@ -16,6 +19,7 @@
 #include "engine/platform/platform.h"
 #include "engine/render/render.h"
 #include "engine/runtime/internal.h"
+#include "engine/runtime/stop_signals.h"
 
 namespace eng {
 
@@ -27,8 +31,25 @@ Runtime& rt() {
 static bool parseInt(const std::string& s, long& out) {
   if (s.empty()) return false;
   char* end = nullptr;
+  errno = 0;
   out = std::strtol(s.c_str(), &end, 10);
-  return end && *end == '\0';
+  return end && *end == '\0' && errno != ERANGE;
+}
+
+// How each option that takes a value is written, for the line that refuses a wrong one.
+static std::string usageOf(const std::string& option) {
+  static const std::map<std::string, std::string> usage = {
+      {"--docs", "--docs DIR"},
+      {"--resources", "--resources DIR"},
+      {"--script", "--script FILE"},
+      {"--platform", "--platform NAME"},
+      {"--window", "--window WxH"},
+      {"--seed", "--seed N (0 to 4294967295)"},
+      {"--frames", "--frames N"},
+      {"--fps", "--fps N (1 to 1000)"},
+      {"--renderer", "--renderer software|default"}};
+  auto it = usage.find(option);
+  return it == usage.end() ? option : it->second;
 }
 
 bool parseRunOptions(int argc, char** argv, RunOptions& out, std::vector<std::string>& rest,
@@ -46,8 +67,9 @@ bool parseRunOptions(int argc, char** argv, RunOptions& out, std::vector<std::st
         v = value;
         return true;
       }
-      if (i + 1 >= argc) {
-        error = arg + " needs a value";
+      // "--docs --script x" is a forgotten value, not a folder named "--script".
+      if (i + 1 >= argc || std::string(argv[i + 1]).rfind("--", 0) == 0) {
+        error = arg + " needs a value: " + usageOf(arg);
         return false;
       }
       v = argv[++i];
@@ -82,15 +104,15 @@ bool parseRunOptions(int argc, char** argv, RunOptions& out, std::vector<std::st
       out.windowH = static_cast<int>(h);
     } else if (arg == "--seed") {
       if (!need(v)) return false;
-      if (!parseInt(v, n) || n < 0) {
-        error = "--seed wants a number, got " + v;
+      if (!parseInt(v, n) || n < 0 || n > long(UINT32_MAX)) {
+        error = "--seed wants a number that fits, " + usageOf(arg) + ", got " + v;
         return false;
       }
       out.seed = static_cast<uint32_t>(n);
     } else if (arg == "--frames") {
       if (!need(v)) return false;
       if (!parseInt(v, n) || n < 0) {
-        error = "--frames wants a number, got " + v;
+        error = "--frames wants a number that fits, " + usageOf(arg) + ", got " + v;
         return false;
       }
       out.maxFrames = n;
@@ -225,6 +247,8 @@ bool init(const RunOptions& opts) {
   } else {
     SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
   }
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  catchStopSignals();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     std::fprintf(stderr, "grumbcar: cannot start SDL: %s\n", SDL_GetError());
     return false;

@@ -30,16 +30,39 @@ TEST(Options, StandardOptionsAreReadAndTheRestKept) {
   EXPECT_EQ(o.platformName, "Android");
   EXPECT_EQ(rest, (std::vector<std::string>{"--inspect-level", "a.pnvs"}));
 
-  for (std::vector<const char*> bad : {std::vector<const char*>{"g", "--window", "big"},
-                                       {"g", "--frames"},
-                                       {"g", "--renderer", "vulkan"}}) {
+  struct Bad {
+    std::vector<const char*> argv;
+    const char* says;  // the refusal names the option and, where it helps, how it is written
+  };
+  const Bad bad[] = {
+      {{"g", "--window", "big"}, "--window"},
+      {{"g", "--frames"}, "--frames N"},
+      {{"g", "--renderer", "vulkan"}, "--renderer"},
+      // Values that do not fit are refused, never clamped.
+      {{"g", "--seed", "99999999999999999999"}, "--seed N (0 to 4294967295)"},
+      {{"g", "--seed", "4294967296"}, "--seed N (0 to 4294967295)"},
+      {{"g", "--seed", "-1"}, "--seed N"},
+      {{"g", "--frames", "99999999999999999999"}, "--frames N"},
+      // A value that looks like the next option is a forgotten value.
+      {{"g", "--docs", "--script", "ok.txt"}, "--docs needs a value: --docs DIR"},
+      {{"g", "--script", "--headless"}, "--script needs a value: --script FILE"},
+      {{"g", "--seed", "--frames", "3"}, "--seed needs a value"},
+  };
+  for (const Bad& b : bad) {
     eng::RunOptions o2;
     std::vector<std::string> r2;
     error.clear();
-    EXPECT_FALSE(eng::parseRunOptions(static_cast<int>(bad.size()), const_cast<char**>(bad.data()),
-                                      o2, r2, error));
-    EXPECT_NE(error.find(bad[1]), std::string::npos) << error;
+    EXPECT_FALSE(eng::parseRunOptions(static_cast<int>(b.argv.size()),
+                                      const_cast<char**>(b.argv.data()), o2, r2, error))
+        << b.argv[1];
+    EXPECT_NE(error.find(b.says), std::string::npos) << error;
   }
+  const char* largest[] = {"g", "--seed", "4294967295", "--docs=--odd"};
+  eng::RunOptions o3;
+  std::vector<std::string> r3;
+  ASSERT_TRUE(eng::parseRunOptions(4, const_cast<char**>(largest), o3, r3, error)) << error;
+  EXPECT_EQ(o3.seed, 4294967295u);
+  EXPECT_EQ(o3.docsDir, "--odd");  // written with "=", the value is meant
 }
 
 TEST(Script, BadLineIsNamedByNumberAndText) {
