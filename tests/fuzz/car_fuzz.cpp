@@ -1,7 +1,8 @@
 // Arbitrary bytes as a saved car: the saved car list, a zero byte, its shape file, a zero byte and
 // the PNG that stands for its three pictures. The car is read as the driving scene reads it, built
 // in the physics world and stepped; then the gallery shows the list, draws it and deletes the
-// first car. Nothing in them may crash the game, hang it or make it hold memory without bound.
+// first car. Nothing in them may crash the game, hang it or make it hold memory without bound,
+// and what it does must keep the promise of CarFuzzOutcome.
 #include <stdlib.h>
 
 #include <cstddef>
@@ -17,6 +18,7 @@
 #include "engine/runtime/runtime.h"
 #include "game/config.h"
 #include "game/scene/data/car_files.h"
+#include "game/scene/data/car_list.h"
 #include "game/scene/helper/create_car.h"
 #include "game/scene/helper/temp_gallery.h"
 #include "tests/driving/run_objects.h"
@@ -41,6 +43,11 @@ std::string part(const std::string& all, size_t& at) {
 }  // namespace
 
 int fuzzCar(const uint8_t* data, size_t size) {
+  if (!fuzzCarOutcome(data, size).kept()) ::abort();
+  return 0;
+}
+
+CarFuzzOutcome fuzzCarOutcome(const uint8_t* data, size_t size) {
   static const std::string docs = [] {
     std::string tmpl = (std::filesystem::temp_directory_path() / "car-fuzz-XXXXXX").string();
     if (!::mkdtemp(tmpl.data())) ::abort();
@@ -71,13 +78,22 @@ int fuzzCar(const uint8_t* data, size_t size) {
   write(docs, "trainShape_1", shape);
   for (const char* f : {"train_1.png", "train_1_s.png", "head_1.png"}) write(docs, f, png);
 
+  CarFuzzOutcome outcome;
+  const nlohmann::json listed = loadCarList().value_or(nlohmann::json::array());
+  outcome.listed = static_cast<int>(listed.size());
+
   // Driving: the first two cars of the list, each built, stepped and taken apart.
-  for (int id = 1; id <= 2; ++id) {
+  for (int id = 1; id <= std::min(2, outcome.listed); ++id) {
     std::optional<StoredCar> car = readStoredCar(id);
-    if (!car) break;
+    if (!car) continue;
+    ++outcome.records;
     CreateCar builder;
     eng::GroupPtr group = builder.create(car->record, std::move(car->shape), 0, -68);
     eng::stage().insert(group);
+    auto hasBody = [](const eng::ObjectPtr& o) { return o && eng::bodyOf(*o); };
+    if (hasBody(builder.head) && hasBody(builder.headWheel1) && hasBody(builder.headWheel2) &&
+        builder.weld1 && builder.motor1 && builder.motor2)
+      ++outcome.built;
     eng::setDrawingEnabled(false);
     for (int i = 0; i < 3; ++i) eng::stepFrame();
     builder.destroyTrain();
@@ -91,9 +107,11 @@ int fuzzCar(const uint8_t* data, size_t size) {
     eng::setDrawingEnabled(true);
     eng::stepFrame();
     eng::setDrawingEnabled(false);
+    outcome.shown = gallery->carCount();
     if (gallery->carCount() > 0) gallery->deleteCar(1);
     for (int i = 0; i < 15; ++i) eng::stepFrame();
     holder->removeSelf();
   }
-  return 0;
+  outcome.afterDelete = static_cast<int>(loadCarList().value_or(nlohmann::json::array()).size());
+  return outcome;
 }

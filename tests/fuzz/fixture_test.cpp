@@ -43,7 +43,18 @@ void feedAll(const std::string& target, int (*fn)(const uint8_t*, size_t)) {
 }  // namespace
 
 TEST(FuzzFixtures, SavedCarsThatOnceBrokeDrivingOrTheGalleryAreBuiltShownAndDeleted) {
-  feedAll("car", fuzzCar);
+  const std::vector<fs::path> files = fixtures("car");
+  ASSERT_FALSE(files.empty());
+  for (const fs::path& f : files) {
+    SCOPED_TRACE(f.filename().string());
+    const std::string bytes = bytesOf(f);
+    const CarFuzzOutcome o =
+        fuzzCarOutcome(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    EXPECT_EQ(o.built, o.records) << "cars built of the records driven";
+    EXPECT_EQ(o.shown, o.listed) << "cars shown of the cars listed";
+    EXPECT_EQ(o.afterDelete, std::max(o.listed - 1, 0)) << "cars left after one delete";
+    EXPECT_TRUE(o.kept());
+  }
 }
 
 TEST(FuzzFixtures, PicturesThatOnceBrokeTheReaderAreRefusedOrRead) {

@@ -1,6 +1,7 @@
 // Arbitrary bytes as one of the store's files in the documents folder, read through the store's
-// load with the default start-up gives it, then handed to the code that uses that file (saving a
-// car for the car list). The first byte picks the file. Nothing in them may crash the game.
+// load with the default start-up gives it (the car list as every screen reads it), then handed to
+// the code that uses that file (saving the settings again, saving a car for the car list). The
+// first byte picks the file. Nothing in them may crash the game.
 #include <stdlib.h>
 
 #include <cstddef>
@@ -12,6 +13,7 @@
 
 #include "engine/files/folders.h"
 #include "game/globals.h"
+#include "game/scene/data/car_list.h"
 #include "game/scene/data/car_record.h"
 #include "game/scene/data/data_manager.h"
 #include "game/scene/data/use_info.h"
@@ -19,11 +21,13 @@
 
 namespace {
 
-void useSettings(const nlohmann::json& info) {
+// Read as start-up reads it, then saved as every suspend saves it.
+void useSettings(SaveData& store, const std::string& name, const nlohmann::json& info) {
   if (!info.is_object()) return;
   (void)info.value("isMusic", true);
   (void)info.value("coursePage", 1);
   (void)info.value("saveCount", 0);
+  (void)store.save(name, info);
 }
 
 void useStars(nlohmann::json stars) {
@@ -55,7 +59,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const char* kNames[] = {"use.data", "level_stars.data", "car_list.data"};
   const std::string name = kNames[data[0] % 3];
   std::error_code ec;
-  std::filesystem::remove(docs + "/" + name + ".damaged", ec);
+  for (const auto& e : std::filesystem::directory_iterator(docs, ec)) {
+    if (e.path().filename().string().find(".damaged") != std::string::npos)
+      std::filesystem::remove(e.path(), ec);
+  }
   {
     std::ofstream out(docs + "/" + name, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
@@ -63,13 +70,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SaveData store;
   switch (data[0] % 3) {
     case 0:
-      useSettings(store.load(name, defaultUseInfo()).value_or(defaultUseInfo()));
+      useSettings(store, name, store.load(name, defaultUseInfo()).value_or(defaultUseInfo()));
       break;
     case 1:
       useStars(store.load(name, nlohmann::json::array()).value_or(nlohmann::json::array()));
       break;
     default:
-      TrainList = store.load(name, nlohmann::json::array()).value_or(nlohmann::json::array());
+      TrainList = loadCarList().value_or(nlohmann::json::array());
       useCarList(docs);
       break;
   }
