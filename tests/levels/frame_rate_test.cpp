@@ -124,7 +124,8 @@ TEST(FrameRateHarness, FpsSetsTheVirtualLengthOfAFrame) {
   ASSERT_TRUE(slow.dump("late.json").is_object()) << slow.out;
   EXPECT_EQ(slow.dump("late.json").value("scene", ""), "scene.home");
   ScenarioRun fast = runScenario("fps60", script, {"--fps", "60", "--frames", "60"});
-  ASSERT_EQ(fast.status, 0) << fast.out;
+  // Cut short by --frames before its script ended: a run that says so.
+  ASSERT_EQ(fast.status, 4) << fast.out;
   EXPECT_TRUE(fast.dump("late.json").is_null()) << "60 frames at 60 a second are only one second";
 
   for (const char* bad : {"0", "-5", "abc", "100000"}) {

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/runtime/stop_signals.h"
 #include "scenario.h"
 
 namespace fs = std::filesystem;
@@ -109,6 +111,52 @@ TEST(Stopping, AStopSignalEndsTheRunAtOnceAsAnExitAndItsStatusSaysSo) {
     EXPECT_TRUE(fs::exists(game.dir / "docs" / "use.data"));
     fs::remove_all(game.dir);
   }
+}
+
+TEST(Stopping, AGameStuckWritingToAPipeNobodyReadsStillEndsSoonAfterAStop) {
+  // The smallest pipe, never read: a dump of the display tree fills it and the write waits for
+  // ever, as under a harness that reads only once the game has ended.
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  ::fcntl(fds[1], F_SETPIPE_SZ, 4096);
+  const fs::path dir =
+      fs::temp_directory_path() / ("grumbcar_stop_pipe_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "docs");
+  std::ofstream(dir / "script.txt") << "wait 3000\ndump /dev/stdout\nwait 3600000\n";
+  const std::string bin = std::string(GRUMBCAR_BIN_DIR) + "/grumbcar";
+  const std::string docs = (dir / "docs").string(), script = (dir / "script.txt").string();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(fds[1], 1);
+    ::dup2(fds[1], 2);
+    ::close(fds[0]);
+    ::execl(bin.c_str(), bin.c_str(), "--headless", "--trace", "--renderer", "software", "--window",
+            "480x320", "--docs", docs.c_str(), "--script", script.c_str(), nullptr);
+    ::_exit(127);
+  }
+  ::close(fds[1]);
+  // Full once what it holds stops growing: a small pipe takes less than its size of small writes.
+  bool full = false;
+  int last = -1;
+  auto since = std::chrono::steady_clock::now();
+  for (int i = 0; i < 1200 && !full; ++i) {
+    int queued = 0;
+    ::ioctl(fds[0], FIONREAD, &queued);
+    const auto now = std::chrono::steady_clock::now();
+    if (queued != last) since = now;
+    last = queued;
+    full = queued > 0 && i >= 80 && now - since > std::chrono::seconds(2);
+    if (!full) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_TRUE(full) << "the pipe never filled";
+  ASSERT_EQ(::kill(pid, SIGTERM), 0);
+  // Ended as on exit, or, should the orderly end itself be held up, by the alarm: never left.
+  const int status = statusWithin(pid, eng::kStopGraceSeconds + 5);
+  EXPECT_NE(status, -1) << "still running after the stop";
+  EXPECT_TRUE(status == 128 + SIGTERM || status == 1000) << status;
+  ::close(fds[0]);
+  fs::remove_all(dir);
 }
 
 TEST(Stopping, AResourcesFolderThatIsNotTheGamesIsOneLineAndAFailingStatus) {
