@@ -13,3 +13,4 @@ set(GRUMBCAR_SLOW_TESTS_test_engine "Script.WaitsAddUpFromTheStart")
 set(GRUMBCAR_SLOW_TESTS_test_physics "PhysicsTest.RandomShapesNeverStopTheWorld")
 set(GRUMBCAR_SLOW_TESTS_test_sound
   "SoundGenerator.RegeneratesTheSameBytes:SoundFiles.StreamedLoopRepeatsSampleForSample")
+set(GRUMBCAR_SLOW_TESTS_test_car_course "Car.ABodyNeverHasMoreCellsThanThePaintGridHolds")
