@@ -147,9 +147,15 @@ const readDoc = (page, name) => page.evaluate((n) => {
 // From home: the start button, the first template, strokes across the body and the designer's
 // steps up to the save, which opens level select.
 async function makeCar(page, cdp) {
-  await waitFor(page, (t) => findShown(t, 'drawEntry'), 10000);
-  await tapNode(page, cdp, viewport, 'drawEntry');
-  if (!await waitFor(page, inScene('scene.course'), 15000)) return 'no template picker';
+  // Home may still be fading in after a reload, when touches are not taken: tap again, as a child
+  // would, until the picker opens.
+  let picker = null;
+  for (let attempt = 0; attempt < 4 && !picker; ++attempt) {
+    await waitFor(page, (t) => findShown(t, 'drawEntry'), 10000);
+    await tapNode(page, cdp, viewport, 'drawEntry');
+    picker = await waitFor(page, inScene('scene.course'), 4000);
+  }
+  if (!picker) return 'no template picker';
   await sleep(800);
   await tapNode(page, cdp, viewport, 'course_cell1');
   if (!await waitFor(page, (t) => t.scene === 'scene.draw' && find(t, 'headCanvas'), 15000)) return 'no designer';
